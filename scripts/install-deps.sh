@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, run and test.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config git
+  # Qt 5.15
+  qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qt5-image-formats-plugins
+  # services, logging, archives
+  libspdlog-dev libfmt-dev libquazip1-qt5-dev libminizip-dev zlib1g-dev
+  libssl-dev openssl libcpp-httplib-dev
+  # remembered sign-in: secret store and authenticated encryption
+  qt5keychain-dev libsodium-dev gnome-keyring dbus dbus-x11 libsecret-1-0
+  # ping layer
+  liboping-dev iputils-ping
+  # fonts ("Microsoft YaHei" is substituted by a CJK font)
+  fonts-wqy-microhei fontconfig
+  # tests, screenshots and benchmarks
+  xvfb xauth libbenchmark-dev zip unzip curl ca-certificates procps
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Small helpers shared by all test executables.
+namespace TestSupport {
+
+// The project's source and build folders (for sample data and built tools).
+QString sourceDir();
+QString binaryDir();
+
+// The per-test temporary folder made by run_isolated.sh (falls back to the system temp folder).
+QString testTmpDir();
+
+} // namespace TestSupport
