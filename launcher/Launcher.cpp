@@ -20,10 +20,12 @@ void showError(std::ostream &err)
     err << "Error: the application is corrupt, please uninstall completely and reinstall\n";
 }
 
-void showStartError(std::ostream &err, int error)
+int failStart(std::ostream &err, int error)
 {
     err << "ErrCode:" << error << '\n'
         << "Error2: the application is corrupt, please  uninstall completely and reinstall\n";
+    err.flush();
+    return StartFailed;
 }
 
 int fail(std::ostream &err, const char *diagnostic, ExitCode code)
@@ -68,18 +70,11 @@ int run(const std::string &launcherFolder, const std::vector<std::string> &args,
     case LaunchPaths::Resolve::Outside:
         return fail(err, nullptr, VersionInvalid);
     case LaunchPaths::Resolve::Failed:
-        showStartError(err, error);
-        err.flush();
-        return StartFailed;
+        return failStart(err, error);
     }
 
     error = ProgramStarter::start(realProgram, args, waitMs);
-    if (error != 0) {
-        showStartError(err, error);
-        err.flush();
-        return StartFailed;
-    }
-    return Started;
+    return error == 0 ? Started : failStart(err, error);
 }
 
 } // namespace Launcher
