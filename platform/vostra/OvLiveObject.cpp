@@ -1,0 +1,6 @@
+#include "OvLiveObject.h"
+
+OvLiveObject::OvLiveObject(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "IOvLiveEngine.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <memory>
+
+class OvLocalAudioMixer;
+class OvLocalChannelMessenger;
+class OvLocalDeviceManager;
+
+// The engine of both types as far as it works without media devices or a media service:
+// init, start, join and leave behave as with a real engine (signals queued), views are kept
+// (and forgotten when their widget goes away), and the settings are stored.
+class OvLocalLiveEngine : public IOvLiveEngine
+{
+public:
+    explicit OvLocalLiveEngine(OvLiveEngineType type);
+    ~OvLocalLiveEngine() override;
+
+    bool start() override;
+    void startLocalStream() override;
+    void leaveChannel() override;
+    bool isInChannel() const override;
+    void muteLocalAudio(bool mute) override;
+    void muteLocalVideo(bool mute) override;
+    void setupLocalVideo(IOvLiveVideoView *view) override;
+    void setupRemoteVideo(IOvLiveVideoView *view, quint64 uid) override;
+    void muteRemoteVideo(quint64 uid, bool mute) override;
+    void setPlaybackVolume(int volume) override;
+    void setLogPath(const QString &path) override;
+    bool init(const OvLiveInitParams &params) override;
+    bool joinChannel(const OvLiveJoinParams &params) override;
+    bool isInited() const override;
+    IOvLiveAudioMixer *audioMixer() override;
+    IOvLiveChannelMessenger *channelMessenger() override;
+    OvLiveObject *liveObject() override;
+    void setBeautyParams(OvLiveBeautyParams params) override;
+    void setSticker(int bundleType, const QString &bundleItem) override;
+    QString version() const override;
+    IOvLiveDeviceManager *deviceManager() override;
+    OvLiveEngineType engineType() const override;
+
+    // What the engine holds, for callers that check its state.
+    bool isStarted() const;
+    IOvLiveVideoView *localView() const;
+    IOvLiveVideoView *remoteView(quint64 uid) const;
+    bool isRemoteVideoMuted(quint64 uid) const;
+    bool isLocalAudioMuted() const;
+    bool isLocalVideoMuted() const;
+    int playbackVolume() const;
+    QString logPath() const;
+    OvLiveBeautyParams beautyParams() const;
+    int stickerType() const;
+    QString stickerItem() const;
+    OvLiveJoinParams joinParams() const;
+
+    // Whether the App ID has the form of the engine type.
+    static bool isValidAppId(OvLiveEngineType type, const QString &appId);
+
+private:
+    // A view counts only while its widget exists.
+    struct VideoTarget {
+        IOvLiveVideoView *view = nullptr;
+        QPointer<QWidget> widget;
+        IOvLiveVideoView *get() const { return widget ? view : nullptr; }
+    };
+    static VideoTarget makeTarget(IOvLiveVideoView *view);
+    static void retarget(VideoTarget &target, IOvLiveVideoView *view);
+
+    OvLiveEngineType m_type;
+    std::unique_ptr<OvLiveObject> m_liveObject;
+    std::unique_ptr<OvLocalDeviceManager> m_devices;
+    std::unique_ptr<OvLocalAudioMixer> m_mixer;
+    std::unique_ptr<OvLocalChannelMessenger> m_messenger;
+    bool m_inited = false;
+    bool m_started = false;
+    bool m_inChannel = false;
+    bool m_localStream = false;
+    bool m_localAudioMuted = false;
+    bool m_localVideoMuted = false;
+    VideoTarget m_localView;
+    QMap<quint64, VideoTarget> m_remoteViews;
+    QSet<quint64> m_mutedRemoteVideo;
+    int m_playbackVolume = 100;
+    QString m_logPath;
+    OvLiveBeautyParams m_beauty;
+    int m_stickerType = 0;
+    QString m_stickerItem;
+    OvLiveJoinParams m_join;
+};
