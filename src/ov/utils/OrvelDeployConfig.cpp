@@ -1,0 +1,113 @@
+#include "utils/OrvelDeployConfig.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+// A host value with the scheme it must have; anything else is refused so that a typo can never
+// turn an HTTPS line into plain text.
+QString hostValue(const QSettings &ini, const QString &key, const QStringList &schemes)
+{
+    QString value = ini.value(key).toString().trimmed();
+    while (value.endsWith(QLatin1Char('/')))
+        value.chop(1);
+    if (value.isEmpty())
+        return QString();
+    const QUrl url(value);
+    if (!url.isValid() || url.host().isEmpty() || !schemes.contains(url.scheme())) {
+        qWarning() << "deploy config: refused" << key << "- expected scheme" << schemes.join(QLatin1Char('/'));
+        return QString();
+    }
+    return value;
+}
+
+} // namespace
+
+OrvelDeployConfig &OrvelDeployConfig::instance()
+{
+    static OrvelDeployConfig config;
+    return config;
+}
+
+OrvelDeployConfig::OrvelDeployConfig()
+{
+    load(defaultPath());
+}
+
+QString OrvelDeployConfig::defaultPath()
+{
+    const QString env = qEnvironmentVariable("TARVO_DEPLOY_CONFIG");
+    if (!env.isEmpty())
+        return env;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/tarvo-deploy.ini");
+}
+
+bool OrvelDeployConfig::load(const QString &path)
+{
+    Values v;
+    v.path = path;
+    const QFileInfo info(path);
+    const bool readable = info.isFile() && info.isReadable();
+    if (!readable) {
+        qWarning() << "deploy config missing:" << path;
+    } else {
+        const QSettings ini(path, QSettings::IniFormat);
+        const QStringList https{QStringLiteral("https")};
+        const QStringList http{QStringLiteral("http")};
+        const QStringList any{QStringLiteral("http"), QStringLiteral("https")};
+        for (int line = 0; line < kLineCount - 1; ++line)
+            v.lines[line] = hostValue(ini, QStringLiteral("lines/line%1").arg(line), https);
+        v.lines[kLineCount - 1] = hostValue(ini, QStringLiteral("lines/line7"), http);
+        v.line7Teacher = hostValue(ini, QStringLiteral("lines/line7_teacher"), http);
+        v.teacherApi = hostValue(ini, QStringLiteral("hosts/teacher_api"), any);
+        v.devApi = hostValue(ini, QStringLiteral("hosts/dev_api"), any);
+        v.web = hostValue(ini, QStringLiteral("hosts/web"), any);
+        v.devWeb = hostValue(ini, QStringLiteral("hosts/dev_web"), any);
+        v.logTrack = hostValue(ini, QStringLiteral("hosts/log_track"), any);
+        v.mqtt = ini.value(QStringLiteral("mqtt/host")).toString().trimmed();
+        v.engine1AppId = ini.value(QStringLiteral("live/engine1_app_id")).toString().trimmed();
+        v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
+        const QString ca = ini.value(QStringLiteral("tls/ca_file")).toString().trimmed();
+        if (!ca.isEmpty())
+            v.caFile = QDir::cleanPath(info.absoluteDir().absoluteFilePath(ca));
+    }
+    QWriteLocker lock(&m_lock);
+    m_values = v;
+    return readable;
+}
+
+OrvelDeployConfig::Values OrvelDeployConfig::values() const
+{
+    QReadLocker lock(&m_lock);
+    return m_values;
+}
+
+QString OrvelDeployConfig::filePath() const
+{
+    return values().path;
+}
+
+QString OrvelDeployConfig::lineHost(int line, bool teacherEdition) const
+{
+    const Values v = values();
+    if (line < 0 || line >= kLineCount)
+        line = 0;
+    if (line == kLineCount - 1 && teacherEdition)
+        return v.line7Teacher;
+    return v.lines[line];
+}
+
+QString OrvelDeployConfig::teacherApiHost() const { return values().teacherApi; }
+QString OrvelDeployConfig::devApiHost() const { return values().devApi; }
+QString OrvelDeployConfig::webHost() const { return values().web; }
+QString OrvelDeployConfig::devWebHost() const { return values().devWeb; }
+QString OrvelDeployConfig::logTrackHost() const { return values().logTrack; }
+QString OrvelDeployConfig::mqttHost() const { return values().mqtt; }
+QString OrvelDeployConfig::engine1AppId() const { return values().engine1AppId; }
+QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; }
+QString OrvelDeployConfig::caFile() const { return values().caFile; }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QReadWriteLock>
+#include <QString>
+
+// Where this installation talks to: the server lines, the other service hosts, the MQTT broker,
+// the live-engine App IDs and an extra CA certificate to trust. Read from "tarvo-deploy.ini" in the
+// program's folder, or from the file named by TARVO_DEPLOY_CONFIG. Nothing of it is built in.
+class OrvelDeployConfig
+{
+public:
+    static constexpr int kLineCount = 8;
+
+    static OrvelDeployConfig &instance();
+
+    // The file used when nothing else is loaded: $TARVO_DEPLOY_CONFIG, else <program folder>/tarvo-deploy.ini.
+    static QString defaultPath();
+
+    // Replaces every value with those of the file; false (and every value empty) when it cannot be read.
+    bool load(const QString &path);
+    QString filePath() const;
+
+    // Host of a server line (0 to 6 HTTPS, 7 plain HTTP), scheme included, no trailing "/".
+    // Line 7 has one address for the teacher edition and one for the others.
+    QString lineHost(int line, bool teacherEdition = false) const;
+    QString teacherApiHost() const;
+    QString devApiHost() const;
+    QString webHost() const;
+    QString devWebHost() const;
+    QString logTrackHost() const;
+    QString mqttHost() const;
+    QString engine1AppId() const;
+    QString engine2AppId() const;
+    // Absolute path of the extra CA certificate file, or empty.
+    QString caFile() const;
+
+private:
+    OrvelDeployConfig();
+
+    struct Values
+    {
+        QString path;
+        QString lines[kLineCount];
+        QString line7Teacher;
+        QString teacherApi;
+        QString devApi;
+        QString web;
+        QString devWeb;
+        QString logTrack;
+        QString mqtt;
+        QString engine1AppId;
+        QString engine2AppId;
+        QString caFile;
+    };
+
+    Values values() const;
+
+    mutable QReadWriteLock m_lock;
+    Values m_values;
+};

@@ -1,0 +1,96 @@
+#include "utils/OrvelIniValue.h"
+
+#include "utils/OrvelHelper.h"
+#include "utils/OrvelVersion.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSettings>
+#include <QtDebug>
+
+namespace {
+
+QMutex g_launcherMutex;
+QString g_launcherOverride;
+
+} // namespace
+
+QString OrvelIniValue::getAppName()
+{
+    QString role;
+    switch (OrvelHelper::getRoleType()) {
+    case 1:
+        role = QStringLiteral("student");
+        break;
+    case 2:
+        role = QStringLiteral("admin");
+        break;
+    default:
+        role = QStringLiteral("teacher");
+        break;
+    }
+    return role + QStringLiteral("/student_quillam");
+}
+
+QVariant OrvelIniValue::getUserValue(const QString &key, const QVariant &defaultValue)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarvo"), getAppName());
+    return settings.value(key, defaultValue);
+}
+
+void OrvelIniValue::setUserValue(const QString &key, const QVariant &value)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("tarvo"), getAppName());
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+QString OrvelIniValue::getNormalConfig()
+{
+    return OrvelHelper::getDataLocation() + QStringLiteral("/config/") + QString::fromLatin1(orvelVersion())
+        + QStringLiteral("_config.ini");
+}
+
+QVariant OrvelIniValue::getNormalValue(const QString &key)
+{
+    QSettings settings(getNormalConfig(), QSettings::IniFormat);
+    return settings.value(key);
+}
+
+void OrvelIniValue::setNormalValue(const QString &key, const QVariant &value)
+{
+    const QString path = getNormalConfig();
+    qInfo() << "normal config:" << path;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QString OrvelIniValue::getLauncherConfig()
+{
+    QString path;
+    {
+        QMutexLocker lock(&g_launcherMutex);
+        path = g_launcherOverride;
+    }
+    if (path.isEmpty()) {
+        QDir parent(QCoreApplication::applicationDirPath());
+        parent.cdUp();
+        path = parent.absolutePath() + QStringLiteral("/config/LaunchConfig.ini");
+    }
+    qInfo() << "filename: " << path;
+    return path;
+}
+
+void OrvelIniValue::setLauncherValue(const QString &key, const QVariant &value)
+{
+    QSettings settings(getLauncherConfig(), QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+void OrvelIniValue::setLauncherConfigForTesting(const QString &path)
+{
+    QMutexLocker lock(&g_launcherMutex);
+    g_launcherOverride = path;
+}
