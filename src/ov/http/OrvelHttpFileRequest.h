@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QTimer>
+
+#include <memory>
+
+class QFile;
+class QSaveFile;
+
+// One file download or multipart upload in flight. Like OrvelRequest it reports exactly one
+// outcome, then onFinish, and deletes itself.
+//
+// A download is streamed into a unique temporary file in the destination's folder, hashed as it
+// is written, and renamed into place only when every write succeeded and the MD5 digest matched;
+// every failure leaves neither a partial destination nor the temporary file.
+class OrvelHttpFileRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    // reply may be null: the request then fails (type 5 for an upload whose file cannot be opened,
+    // type 2 otherwise) on the next turn of the event loop.
+    OrvelHttpFileRequest(QNetworkReply *reply, const QString &url, const QString &filePath, bool isUpload,
+                         int timeout, QFile *file, const QString &md5, bool testSpeed);
+    ~OrvelHttpFileRequest() override;
+
+    void quit();
+    const QString &getUrl() const;
+    QString getFilePath() const;
+    int getTimeout() const;
+    bool isSpeedTested() const;
+
+signals:
+    void onSuccess(QString response);
+    void onQuit();
+    void onFail(int errType, int errCode, QString err);
+    void onProgress(float progress);
+    void onFinish();
+
+private slots:
+    void onReadyRead();
+    void onReplyFinished();
+    void onReplyError(QNetworkReply::NetworkError code);
+    void onReplysslError(const QList<QSslError> &errors);
+    void onDownloadProgress(qint64 received, qint64 total);
+    void onTimeout();
+    void onTestNetworkSpeed();
+
+private:
+    bool initFile();
+    bool writeChunk(const QByteArray &data);
+    void abortRequest();
+    void discardFile();
+    void saveSessionCookie();
+    bool takeOutcome();
+    void fail(int errType, int errCode, const QString &err);
+
+    QTimer m_timeoutTimer;
+    QTimer m_speedTimer;
+    QPointer<QNetworkReply> m_reply;
+    std::unique_ptr<QSaveFile> m_saveFile;     // download: the temporary file, committed at the end
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    QString m_url;
+    QString m_filePath;
+    QString m_md5;
+    QByteArray m_response;
+    bool m_isUpload = false;
+    int m_timeout = 0;
+    bool m_cancelled = false;
+    bool m_timedOut = false;
+    bool m_tooSlow = false;
+    bool m_failed = false;
+    bool m_reported = false;
+    QElapsedTimer m_clock;
+    qint64 m_lastLogMs = -1;
+    qint64 m_lastLogReceived = 0;
+    bool m_testSpeed = false;
+    double m_averageSpeed = 0;
+    qint64 m_received = 0;
+};

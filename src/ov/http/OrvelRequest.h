@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QSslError>
+#include <QTimer>
+#include <QVariant>
+
+// One API call in flight. It reports exactly one outcome (onSuccess followed by onSuccessByte, one
+// onFail, or onQuit), then onFinish, and deletes itself on the next turn of the event loop.
+// Callers connect right after the builder returns and drop the pointer at the outcome.
+class OrvelRequest : public QObject
+{
+    Q_OBJECT
+
+public:
+    // reply may be null: the request then fails with a network error on the next turn.
+    OrvelRequest(QNetworkReply *reply, const QString &url, int timeout);
+    ~OrvelRequest() override;
+
+    void quit();
+    const QString &getUrl() const;
+    QString getUrlHasParam() const;
+    void setUserData(const QVariant &data);
+    QVariant getUserData() const;
+    int getTimeout() const;
+
+    // For endpoints outside the service API (the cloud log tracking): any 2xx answer is success
+    // and the body is not read as the answer envelope.
+    void setAcceptAnyAnswer(bool accept);
+
+signals:
+    void onQuit();
+    void onSuccess(QString response);
+    void onSuccessByte(QByteArray byte);
+    void onFail(int errType, int errCode, QString err);
+    void onFinish();
+
+private slots:
+    void onReadyRead();
+    void onReplyFinished();
+    void onReplyError(QNetworkReply::NetworkError code);
+    void onReplysslError(const QList<QSslError> &errors);
+    void onTimeout();
+
+private:
+    void saveSessionCookie();
+    void fail(int errType, int errCode, const QString &err);
+    bool takeOutcome();
+    void dropReply();
+
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timer;
+    QString m_url;
+    QString m_urlHasParam;
+    int m_timeout = 0;
+    QByteArray m_response;
+    bool m_cancelled = false;
+    bool m_failed = false;
+    bool m_timedOut = false;
+    bool m_reported = false;
+    bool m_acceptAnyAnswer = false;
+    QVariant m_userData;
+};
