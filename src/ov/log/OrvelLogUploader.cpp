@@ -1,0 +1,195 @@
+#include "OrvelLogUploader.h"
+
+#include "http/OrvelHttpApi.h"
+#include "http/OrvelHttpFileRequest.h"
+#include "model/OrvelUserInfo.h"
+#include "utils/OrvelHelper.h"
+#include "utils/OrvelSessionData.h"
+
+#include <minizipw.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtDebug>
+
+namespace {
+
+const qint64 kBlockSize = 20480;
+
+// When the folder was made: its birth time where the file system keeps one, else the time in its
+// name ("...-yyyy-MM-dd-hh-mm-ss"), else its last change.
+QDateTime folderCreated(const QString &folder)
+{
+    const QFileInfo info(folder);
+    QDateTime created = info.birthTime();
+    if (created.isValid())
+        return created;
+    const QString name = info.fileName();
+    if (name.size() >= 19) {
+        created = QDateTime::fromString(name.right(19), QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
+        if (created.isValid())
+            return created;
+    }
+    return info.lastModified();
+}
+
+// The service reports its verdict in the answer envelope; only errorCode 200 means it kept the file.
+bool serviceAccepted(const QString &response)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(response.toUtf8());
+    return doc.isObject() && doc.object().value(QStringLiteral("errorCode")).toInt() == 200;
+}
+
+} // namespace
+
+OrvelLogUploader::OrvelLogUploader()
+    : QThread(nullptr)
+{
+}
+
+OrvelLogUploader::~OrvelLogUploader()
+{
+    requestInterruption();
+    wait();
+    if (m_request)
+        m_request->quit();
+}
+
+void OrvelLogUploader::startUpload(const QString &folder)
+{
+    if (m_busy || isRunning())
+        return;  // the folder in work stays what it is
+    m_busy = true;
+    m_folder = QDir::cleanPath(folder);
+    m_zipPath = m_folder + QStringLiteral(".zip");
+    connect(this, &OrvelLogUploader::sigZipFinished, this, &OrvelLogUploader::onSigZipFinished,
+            Qt::UniqueConnection);
+    start(QThread::InheritPriority);
+}
+
+void OrvelLogUploader::run()
+{
+    minizipw::ZipWriter zip;
+    if (!zip.open(QFile::encodeName(m_zipPath).toStdString())) {
+        qCritical() << "log archive cannot be created:" << m_zipPath << QString::fromStdString(zip.errorString());
+        emit sigZipFinished(false);
+        return;
+    }
+    bool ok = addDirToZip(zip, m_folder, QString());
+    ok = zip.close() && ok;
+    emit sigZipFinished(ok);
+}
+
+bool OrvelLogUploader::addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (isInterruptionRequested())
+            return false;
+        // Entries keep their path below the run folder, so equal names in sub-folders stay apart.
+        const QString name = prefix.isEmpty() ? entry.fileName() : prefix + QLatin1Char('/') + entry.fileName();
+        const bool ok = entry.isDir() ? addDirToZip(zip, entry.absoluteFilePath(), name)
+                                      : addFileToZip(entry.absoluteFilePath(), name, zip);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool OrvelLogUploader::addFileToZip(const QString &path, const QString &prefix, minizipw::ZipWriter &zip)
+{
+    if (!zip.isOpen() || path.isEmpty() || prefix.isEmpty())
+        return false;
+    minizipw::EntryInfo entry;
+    entry.name = QFile::encodeName(prefix).toStdString();
+    entry.zip64 = QFileInfo(path).size() >= 0xffffffffLL;
+    if (!zip.beginEntry(entry))
+        return false;
+    writeFileContentToZip(path, zip);
+    return zip.endEntry();
+}
+
+bool OrvelLogUploader::writeFileContentToZip(const QString &path, minizipw::ZipWriter &zip)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical("open file:%s failed", path.toUtf8().constData());
+        return false;
+    }
+    QByteArray block(int(kBlockSize), Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), kBlockSize);
+        if (n < 0) {
+            qCritical("ferror");
+            return true;
+        }
+        if (n == 0)
+            return true;
+        if (!zip.write(block.constData(), size_t(n)))
+            return false;
+    }
+}
+
+void OrvelLogUploader::onSigZipFinished(bool bSuccess)
+{
+    if (!bSuccess) {
+        QFile::remove(m_zipPath);
+        finish(false);
+        return;
+    }
+    const OrvelUserInfo *user = OrvelSessionData::instance().getSelfUser();
+    if (!user) {
+        qWarning() << "log upload without a signed-in user, kept for later:" << m_folder;
+        finish(false);
+        return;
+    }
+    const QDateTime created = folderCreated(m_folder);
+    OrvelHttpFileRequest *request = OrvelHelper::getRoleType() != 0
+        ? OrvelHttpApi::uploadStudentLog(m_zipPath, user->uid, created)
+        : OrvelHttpApi::uploadTeacherLog(m_zipPath, user->email, created);
+    if (!request) {
+        finish(false);
+        return;
+    }
+    m_request = request;
+    connect(request, &OrvelHttpFileRequest::onSuccess, this, &OrvelLogUploader::onUploadRequestSuccess);
+    connect(request, &OrvelHttpFileRequest::onFail, this, &OrvelLogUploader::onUploadRequestFail);
+}
+
+void OrvelLogUploader::onUploadRequestSuccess(const QString &response)
+{
+    m_request = nullptr;
+    if (!serviceAccepted(response)) {
+        qWarning() << "log upload refused by the service, kept for later:" << m_folder;
+        finish(false);
+        return;
+    }
+    const QString copy = OrvelHelper::getUploadedLogPath() + QFileInfo(m_zipPath).fileName();
+    if (!QFile::exists(copy) && !QFile::copy(m_zipPath, copy))
+        qWarning() << "log archive not kept in uploaded:" << copy;
+    QFile::remove(m_zipPath);
+    QDir(m_folder).removeRecursively();
+    qInfo() << "log folder uploaded:" << QFileInfo(m_folder).fileName();
+    finish(true);
+}
+
+void OrvelLogUploader::onUploadRequestFail(int errType, int errCode, const QString &err)
+{
+    m_request = nullptr;
+    qWarning() << "log upload failed:" << errType << errCode << err << QFileInfo(m_folder).fileName();
+    finish(false);
+}
+
+void OrvelLogUploader::finish(bool success)
+{
+    m_busy = false;
+    if (success)
+        emit onUploadSuccess(m_folder);
+    else
+        emit onUploadFail(m_folder);
+}
