@@ -1,0 +1,27 @@
+# Sourced by scripts/run.sh (with $src and $build set): starts the local services the
+# program talks to and appends their process ids to the array `pids`.
+
+# Stand-in of the service's HTTP(S) API on 127.0.0.1:18080 (HTTP) and :18443 (HTTPS).
+# Its CA, which the program has to trust, is $build/standin/ca.pem.
+standin_dir="$build/standin"
+bash "$src/tools/standin/make-certs.sh" "$standin_dir"
+standin_log="$standin_dir/standin.log"
+"$build/bin/tarvo-standin" --http-port 18080 --https-port 18443 --cert-dir "$standin_dir" \
+  --data-dir "$standin_dir/data" >"$standin_log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 1 100); do
+  if grep -q '^standin ready' "$standin_log" 2>/dev/null; then
+    break
+  fi
+  if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+    echo "stand-in service did not start:" >&2
+    cat "$standin_log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if ! grep -q '^standin ready' "$standin_log"; then
+  echo "stand-in service not ready after 10 s" >&2
+  exit 1
+fi
+echo "stand-in service: http://127.0.0.1:18080 https://127.0.0.1:18443 (CA $standin_dir/ca.pem)"

@@ -1,0 +1,265 @@
+#include "SampleFiles.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace SampleFiles {
+
+namespace {
+
+void put16(std::string& s, uint16_t v)
+{
+    s.push_back(char(v & 0xff));
+    s.push_back(char(v >> 8));
+}
+
+void put32(std::string& s, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+void put32be(std::string& s, uint32_t v)
+{
+    for (int i = 3; i >= 0; --i)
+        s.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+uint64_t splitmix(uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+void pngChunk(std::string& out, const char* type, const std::string& data)
+{
+    put32be(out, uint32_t(data.size()));
+    std::string body(type, 4);
+    body += data;
+    out += body;
+    put32be(out, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+} // namespace
+
+Md5::Md5()
+    : m_ctx(EVP_MD_CTX_new())
+{
+    EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(m_ctx), EVP_md5(), nullptr);
+}
+
+Md5::~Md5()
+{
+    EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(m_ctx));
+}
+
+void Md5::add(const char* data, size_t length)
+{
+    EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(m_ctx), data, length);
+}
+
+std::string Md5::hex()
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(m_ctx), digest, &len);
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < len; ++i) {
+        out.push_back(digits[digest[i] >> 4]);
+        out.push_back(digits[digest[i] & 15]);
+    }
+    return out;
+}
+
+std::string md5Hex(const std::string& data)
+{
+    Md5 md5;
+    md5.add(data.data(), data.size());
+    return md5.hex();
+}
+
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string out;
+    std::string central;
+    // 2020-01-01 00:00 in DOS format, so the archive is the same on every run.
+    const uint16_t dosTime = 0;
+    const uint16_t dosDate = uint16_t(((2020 - 1980) << 9) | (1 << 5) | 1);
+    for (const auto& [name, content] : entries) {
+        const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
+        const uint32_t offset = uint32_t(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0x0800); // names are UTF-8
+        put16(out, 0);      // stored
+        put16(out, dosTime);
+        put16(out, dosDate);
+        put32(out, crc);
+        put32(out, uint32_t(content.size()));
+        put32(out, uint32_t(content.size()));
+        put16(out, uint16_t(name.size()));
+        put16(out, 0);
+        out += name;
+        out += content;
+
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, 0x0800);
+        put16(central, 0);
+        put16(central, dosTime);
+        put16(central, dosDate);
+        put32(central, crc);
+        put32(central, uint32_t(content.size()));
+        put32(central, uint32_t(content.size()));
+        put16(central, uint16_t(name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, name.size() && name.back() == '/' ? 0x10 : 0);
+        put32(central, offset);
+        central += name;
+    }
+    const uint32_t centralOffset = uint32_t(out.size());
+    out += central;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, uint16_t(entries.size()));
+    put16(out, uint16_t(entries.size()));
+    put32(out, uint32_t(central.size()));
+    put32(out, centralOffset);
+    put16(out, 0);
+    return out;
+}
+
+std::string makePdf(const std::vector<std::string>& lines)
+{
+    std::ostringstream stream;
+    stream << "BT /F1 18 Tf 60 740 Td 24 TL\n";
+    for (const std::string& line : lines) {
+        std::string escaped;
+        for (char c : line) {
+            if (c == '(' || c == ')' || c == '\\')
+                escaped.push_back('\\');
+            escaped.push_back(c);
+        }
+        stream << "(" << escaped << ") Tj T*\n";
+    }
+    stream << "ET\n";
+    const std::string content = stream.str();
+
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    std::string out = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+std::string makePng(int width, int height, uint32_t rgbA, uint32_t rgbB)
+{
+    std::string raw;
+    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < width; ++x) {
+            // Diagonal bands blending the two colours.
+            const int band = ((x + y) / 16) % 2;
+            const uint32_t c = band ? rgbA : rgbB;
+            const int shade = (x * 40) / (width > 0 ? width : 1);
+            for (int k = 2; k >= 0; --k) {
+                int v = int((c >> (8 * k)) & 0xff) - 20 + shade;
+                raw.push_back(char(v < 0 ? 0 : v > 255 ? 255 : v));
+            }
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              uLong(raw.size()), 9);
+    packed.resize(packedSize);
+
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put32be(header, uint32_t(width));
+    put32be(header, uint32_t(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5); // 8 bit, RGB
+    pngChunk(out, "IHDR", header);
+    pngChunk(out, "IDAT", packed);
+    pngChunk(out, "IEND", std::string());
+    return out;
+}
+
+void generatedBytes(uint64_t seed, uint64_t offset, char* out, size_t length)
+{
+    uint64_t word = offset / 8;
+    size_t skip = size_t(offset % 8);
+    size_t written = 0;
+    while (written < length) {
+        const uint64_t value = splitmix(seed * 0x100000001b3ULL ^ word);
+        for (size_t b = skip; b < 8 && written < length; ++b)
+            out[written++] = char((value >> (8 * b)) & 0xff);
+        skip = 0;
+        ++word;
+    }
+}
+
+std::string generatedMd5(uint64_t seed, uint64_t size)
+{
+    Md5 md5;
+    std::string buffer(1 << 16, '\0');
+    for (uint64_t offset = 0; offset < size; offset += buffer.size()) {
+        const size_t n = size_t(std::min<uint64_t>(buffer.size(), size - offset));
+        generatedBytes(seed, offset, &buffer[0], n);
+        md5.add(buffer.data(), n);
+    }
+    return md5.hex();
+}
+
+bool writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(data.data(), std::streamsize(data.size()));
+    return bool(file);
+}
+
+bool readFile(const std::string& path, std::string* data)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream buffer;
+    buffer << file.rdbuf();
+    *data = buffer.str();
+    return true;
+}
+
+} // namespace SampleFiles

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Small real files the stand-in serves: zip archives, PDF documents, PNG pictures,
+// and reproducible generated content for large downloads.
+namespace SampleFiles {
+
+// Lower-case hexadecimal MD5 of a byte string.
+std::string md5Hex(const std::string& data);
+
+// Incremental MD5 for content that never sits whole in memory.
+class Md5
+{
+public:
+    Md5();
+    ~Md5();
+    Md5(const Md5&) = delete;
+    Md5& operator=(const Md5&) = delete;
+    void add(const char* data, size_t length);
+    std::string hex();
+
+private:
+    void* m_ctx;
+};
+
+// A zip archive (entries stored uncompressed) holding the given name/content pairs.
+std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries);
+
+// A valid one-page PDF document showing the given ASCII lines.
+std::string makePdf(const std::vector<std::string>& lines);
+
+// A width x height RGB PNG picture with a simple pattern in the given colours.
+std::string makePng(int width, int height, uint32_t rgbA, uint32_t rgbB);
+
+// Reproducible pseudo-random bytes: the content of a generated file of a given seed,
+// addressable at any offset so it can be streamed without being held.
+void generatedBytes(uint64_t seed, uint64_t offset, char* out, size_t length);
+std::string generatedMd5(uint64_t seed, uint64_t size);
+
+bool writeFile(const std::string& path, const std::string& data);
+bool readFile(const std::string& path, std::string* data);
+
+} // namespace SampleFiles

@@ -1,0 +1,745 @@
+#include "ServiceApi.h"
+
+#include "SampleCalendar.h"
+#include "SampleFiles.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const lineTestPath = "/new/KqV1/Public/test";
+const char* const apiBases[] = { "/new/NV1", "/hook/NV1", "/NV1" };
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+QString q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+std::string randomHex(size_t length)
+{
+    static std::mutex mutex;
+    static std::mt19937_64 engine { std::random_device {}() };
+    std::lock_guard<std::mutex> lock(mutex);
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < length; ++i)
+        out.push_back(digits[engine() % 16]);
+    return out;
+}
+
+int64_t toInt64(const std::string& text, int64_t fallback)
+{
+    if (text.empty())
+        return fallback;
+    char* end = nullptr;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' ? value : fallback;
+}
+
+int64_t nowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string hostName(const std::string& hostHeader)
+{
+    // "127.0.0.1:18080" -> "127.0.0.1"; "[::1]:80" keeps its brackets.
+    const size_t colon = hostHeader.rfind(':');
+    if (colon == std::string::npos || hostHeader.find(']', colon) != std::string::npos)
+        return hostHeader.empty() ? "127.0.0.1" : hostHeader;
+    return hostHeader.substr(0, colon);
+}
+
+} // namespace
+
+ServiceApi::ServiceApi(const std::string& dataDir)
+    : m_dataDir(dataDir)
+{
+}
+
+std::string ServiceApi::filesDir() const
+{
+    return m_dataDir + "/files";
+}
+
+std::string ServiceApi::uploadsDir() const
+{
+    return m_dataDir + "/uploads";
+}
+
+bool ServiceApi::isSafeFileName(const std::string& name)
+{
+    if (name.empty() || name.size() > 200 || name[0] == '.')
+        return false;
+    for (char c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool ServiceApi::prepare(std::string* error)
+{
+    for (const std::string& dir : { filesDir(), uploadsDir() }) {
+        // Make every missing parent as well.
+        for (size_t slash = 1; slash != std::string::npos;) {
+            slash = dir.find('/', slash + 1);
+            const std::string part = dir.substr(0, slash);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                *error = "cannot create " + part;
+                return false;
+            }
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const SampleData::Material& material : SampleData::materials()) {
+        if (!material.animationFile.empty()) {
+            QJsonArray items;
+            for (int page = 1; page <= 3; ++page)
+                items.append(QJsonObject { { "id", page }, { "title", q(material.mname) + " " + QString::number(page) } });
+            const QJsonObject lesson { { "name", q(material.animationName) },
+                                       { "mid", q(material.mid) },
+                                       { "pages", QJsonObject { { "items", items } } } };
+            files.emplace_back(material.animationFile,
+                               SampleFiles::makeZip({
+                                   { "lesson.json", QJsonDocument(lesson).toJson().toStdString() },
+                                   { "assets/", "" },
+                                   { "assets/readme.txt", "Sample lesson " + material.mid + "\n" },
+                               }));
+        }
+        files.emplace_back(material.pdfFile,
+                           SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
+                                                  "Material " + material.mid }));
+    }
+    const uint32_t colours[][2] = { { 0x5bb5d1, 0xe2f7fd }, { 0xea688e, 0xfde2ea }, { 0x55aaf5, 0xf5e9c8 } };
+    int index = 0;
+    for (const SampleData::Banner& banner : SampleData::banners()) {
+        files.emplace_back(banner.file, SampleFiles::makePng(480, 160, colours[index % 3][0], colours[index % 3][1]));
+        ++index;
+    }
+    for (const SampleData::User& user : SampleData::users()) {
+        if (!user.avatarFile.empty())
+            files.emplace_back(user.avatarFile, SampleFiles::makePng(64, 64, 0x8fbc8f, 0xf0e68c));
+    }
+    for (const SampleData::TeacherInfo& teacher : SampleData::teachers()) {
+        if (!teacher.avatarFile.empty())
+            files.emplace_back(teacher.avatarFile, SampleFiles::makePng(64, 64, 0x9370db, 0xffe4e1));
+    }
+    for (const auto& [name, content] : files) {
+        if (!SampleFiles::writeFile(filesDir() + "/" + name, content)) {
+            *error = "cannot write " + filesDir() + "/" + name;
+            return false;
+        }
+        m_fileMd5[name] = SampleFiles::md5Hex(content);
+    }
+    return true;
+}
+
+void ServiceApi::setPorts(int httpPort, int httpsPort)
+{
+    m_httpPort = httpPort;
+    m_httpsPort = httpsPort;
+}
+
+bool ServiceApi::setToday(const std::string& date)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (date.empty()) {
+        m_todayFixed = false;
+        return true;
+    }
+    int64_t days = 0;
+    if (!SampleCalendar::parseDate(date, &days))
+        return false;
+    m_todayFixed = true;
+    m_todayDays = days;
+    return true;
+}
+
+int64_t ServiceApi::todayDays(int64_t gmtOffset) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_todayFixed ? m_todayDays : SampleCalendar::dayOf(nowSeconds(), gmtOffset);
+}
+
+std::string ServiceApi::today() const
+{
+    return SampleCalendar::formatDate(todayDays(SampleCalendar::localGmtOffset()));
+}
+
+void ServiceApi::setDataOverride(const std::string& apiPath, const QJsonValue& data)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (data.isUndefined())
+        m_overrides.erase(apiPath);
+    else
+        m_overrides[apiPath] = data;
+}
+
+void ServiceApi::expireSessions()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions.clear();
+}
+
+void ServiceApi::resetState()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_overrides.clear();
+    m_clockedIn.clear();
+}
+
+QJsonObject ServiceApi::publishGenerated(const std::string& name, uint64_t size, uint64_t seed)
+{
+    const std::string md5 = SampleFiles::generatedMd5(seed, size);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_generated[name] = Generated { size, seed };
+        m_fileMd5[name] = md5;
+    }
+    return QJsonObject { { "path", q("/files/" + name) }, { "md5", q(md5) }, { "size", double(size) } };
+}
+
+QJsonObject ServiceApi::publishFile(const std::string& name, const std::string& content)
+{
+    if (!SampleFiles::writeFile(filesDir() + "/" + name, content))
+        return QJsonObject();
+    const std::string md5 = SampleFiles::md5Hex(content);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_generated.erase(name);
+        m_fileMd5[name] = md5;
+    }
+    return QJsonObject { { "path", q("/files/" + name) }, { "md5", q(md5) }, { "size", double(content.size()) } };
+}
+
+QJsonObject ServiceApi::info() const
+{
+    QJsonArray users;
+    static const char* roleNames[] = { "teacher", "student", "administrator" };
+    for (const SampleData::User& user : SampleData::users()) {
+        users.append(QJsonObject { { "role", roleNames[user.role] },
+                                   { "username", q(user.username) },
+                                   { "password", q(user.password) },
+                                   { "id", q(user.id) } });
+    }
+    QJsonObject md5s;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [name, md5] : m_fileMd5)
+            md5s.insert(q(name), q(md5));
+    }
+    return QJsonObject { { "httpPort", m_httpPort }, { "httpsPort", m_httpsPort }, { "today", q(today()) },
+                         { "users", users },        { "files", md5s } };
+}
+
+// ---- answers ---------------------------------------------------------------------------------
+
+Answer ServiceApi::envelope(const std::string& apiPath, const QJsonValue& data) const
+{
+    QJsonValue payload = data;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_overrides.find(apiPath);
+        if (it != m_overrides.end())
+            payload = it->second;
+    }
+    Answer answer;
+    answer.body = QJsonDocument(QJsonObject { { "errorCode", 200 }, { "errorMsg", "" }, { "data", payload } })
+                      .toJson(QJsonDocument::Compact)
+                      .toStdString();
+    return answer;
+}
+
+Answer ServiceApi::failure(int errorCode, const std::string& errorMsg)
+{
+    Answer answer;
+    answer.body = QJsonDocument(QJsonObject { { "errorCode", errorCode }, { "errorMsg", q(errorMsg) },
+                                              { "data", QJsonValue::Null } })
+                      .toJson(QJsonDocument::Compact)
+                      .toStdString();
+    return answer;
+}
+
+Answer ServiceApi::httpError(int status, const std::string& text)
+{
+    Answer answer;
+    answer.status = status;
+    answer.contentType = "text/plain";
+    answer.body = text + "\n";
+    return answer;
+}
+
+std::string ServiceApi::baseUrl(const Incoming& in) const
+{
+    const int port = in.scheme == "https" ? m_httpsPort : m_httpPort;
+    return in.scheme + "://" + hostName(in.host) + ":" + std::to_string(port);
+}
+
+std::string ServiceApi::backupBaseUrl(const Incoming& in) const
+{
+    // The backup line is the other listener of the same host.
+    if (m_httpPort > 0 && m_httpsPort > 0) {
+        return in.scheme == "https" ? "http://" + hostName(in.host) + ":" + std::to_string(m_httpPort)
+                                    : "https://" + hostName(in.host) + ":" + std::to_string(m_httpsPort);
+    }
+    return baseUrl(in);
+}
+
+QJsonValue ServiceApi::fileUrl(const Incoming& in, const std::string& file) const
+{
+    return file.empty() ? QJsonValue(QString()) : QJsonValue(q(baseUrl(in) + "/files/" + file));
+}
+
+bool ServiceApi::sessionOf(const Incoming& in, Session* session) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sessions.find(in.sessionId);
+    if (in.sessionId.empty() || it == m_sessions.end())
+        return false;
+    *session = it->second;
+    return true;
+}
+
+Answer ServiceApi::handle(const Incoming& in)
+{
+    const std::string& path = in.path;
+    if (path == lineTestPath)
+        return envelope(path, QJsonObject { { "line", "ok" } });
+    if (startsWith(path, "/files/") && (in.method == "GET" || in.method == "HEAD"))
+        return serveFile(path.substr(7));
+    if (startsWith(path, "/uploads/") && in.method == "GET") {
+        const std::string name = path.substr(9);
+        std::string content;
+        if (!isSafeFileName(name) || !SampleFiles::readFile(uploadsDir() + "/" + name, &content))
+            return httpError(404, "not found");
+        Answer answer;
+        answer.contentType = "application/octet-stream";
+        answer.body = content;
+        return answer;
+    }
+    if (startsWith(path, "/redirect/")) {
+        // A moved download: the client follows it to the real file.
+        Answer answer;
+        answer.status = 302;
+        answer.contentType = "text/plain";
+        answer.headers.emplace_back("Location", baseUrl(in) + path.substr(9) + (in.query.empty() ? "" : "?" + in.query));
+        answer.body = "moved\n";
+        return answer;
+    }
+    if (startsWith(path, "/web/")) {
+        Answer answer;
+        answer.contentType = "text/html";
+        answer.body = "<!DOCTYPE html><html><body><p>tarvo stand-in web page</p></body></html>\n";
+        return answer;
+    }
+    for (const char* base : apiBases) {
+        const std::string prefix = std::string(base) + "/";
+        if (startsWith(path, prefix))
+            return route(in, path.substr(prefix.size() - 1));
+    }
+    return httpError(404, "not found");
+}
+
+Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
+{
+    using SampleData::Role;
+    struct Endpoint
+    {
+        const char* path;
+        const char* method;
+        int role; // -1 public, -2 any signed-in user, otherwise the role it needs
+    };
+    static const Endpoint endpoints[] = {
+        { "/Public/orvelVersion", "GET", -1 },
+        { "/Public/bannerList", "GET", -1 },
+        { "/Public/orvelNotice", "GET", -1 },
+        { "/Public/allNotice", "GET", -1 },
+        { "/Public/pcLogUpload", "POST", -1 },
+        { "/Public/chatPic", "POST", -1 },
+        { "/Public/saveChatContents", "POST", -1 },
+        { "/PcStudents/login", "POST", -1 },
+        { "/PcTeacher/login", "POST", -1 },
+        { "/PcUser/login", "POST", -1 },
+        { "/PcStudents/getBookedClass", "GET", SampleData::Student },
+        { "/PcStudents/getBookedClassListNew", "GET", SampleData::Student },
+        { "/PcStudents/fastLandToken", "GET", SampleData::Student },
+        { "/PcTeacher/getClassInfo", "GET", SampleData::Teacher },
+        { "/PcTeacher/getScheduleByDay", "GET", SampleData::Teacher },
+        { "/PcTeacher/fastLandToken", "GET", SampleData::Teacher },
+        { "/Teachers/checkClock", "GET", SampleData::Teacher },
+        { "/Teachers/clockIn", "POST", SampleData::Teacher },
+        { "/PcTeacher/getFaceBeautyConfig", "GET", -2 },
+        { "/PcTeacher/saveFaceBeautySelected", "POST", -2 },
+        { "/PcClass/classIo", "POST", -2 },
+        { "/PcClass/saveSelfTip", "POST", -2 },
+        { "/EventCollect/collect", "POST", -2 },
+        { "/ClassRecords/clickLike", "POST", -2 },
+        { "/Message/translate", "GET", -2 },
+    };
+    const Endpoint* endpoint = nullptr;
+    for (const Endpoint& candidate : endpoints) {
+        if (apiPath == candidate.path)
+            endpoint = &candidate;
+    }
+    if (!endpoint)
+        return httpError(404, "not found");
+    if (in.method != endpoint->method)
+        return httpError(405, "method not allowed");
+    Session session {};
+    if (endpoint->role != -1) {
+        if (!sessionOf(in, &session) || (endpoint->role >= 0 && session.role != endpoint->role))
+            return failure(401, "please login");
+    }
+
+    if (apiPath == "/PcStudents/login")
+        return login(in, SampleData::Student, apiPath);
+    if (apiPath == "/PcTeacher/login")
+        return login(in, SampleData::Teacher, apiPath);
+    if (apiPath == "/PcUser/login")
+        return login(in, SampleData::Administrator, apiPath);
+    if (apiPath == "/Public/orvelVersion") {
+        return envelope(apiPath, QJsonObject { { "isforce", 0 },
+                                               { "version", q(in.field("version")) },
+                                               { "needupdate", 0 },
+                                               { "zipUrl", "" },
+                                               { "updateInfo", "" },
+                                               { "download", "" } });
+    }
+    if (apiPath == "/Public/bannerList") {
+        QJsonArray list;
+        for (const SampleData::Banner& banner : SampleData::banners()) {
+            list.append(QJsonObject { { "src", fileUrl(in, banner.file) },
+                                      { "link", q(baseUrl(in) + banner.linkPath) },
+                                      { "title", q(banner.title) } });
+        }
+        return envelope(apiPath, list);
+    }
+    if (apiPath == "/Public/allNotice" || apiPath == "/Public/orvelNotice") {
+        const int64_t offset = SampleCalendar::localGmtOffset();
+        const int64_t today = todayDays(offset);
+        QJsonArray list;
+        for (const SampleData::Notice& notice : SampleData::notices()) {
+            const int64_t begin = SampleCalendar::midnightOf(today + notice.dayOffset, offset) + 9 * 3600;
+            list.append(QJsonObject { { "id", q(notice.id) },
+                                      { "title", q(notice.title) },
+                                      { "content", q(notice.content) },
+                                      { "begin_time", QString::number(begin) },
+                                      { "status", notice.status } });
+            if (apiPath == "/Public/orvelNotice")
+                break; // the current notice is the newest one
+        }
+        return envelope(apiPath, list);
+    }
+    if (apiPath == "/Public/pcLogUpload")
+        return logUpload(in);
+    if (apiPath == "/Public/chatPic")
+        return chatPicture(in);
+    if (apiPath == "/PcStudents/getBookedClassListNew")
+        return bookedClassList(in);
+    if (apiPath == "/PcStudents/getBookedClass")
+        return bookedClass(in);
+    if (apiPath == "/PcStudents/fastLandToken" || apiPath == "/PcTeacher/fastLandToken")
+        return envelope(apiPath, QJsonObject { { "fastland_id", q(randomHex(32)) } });
+    if (apiPath == "/PcTeacher/getScheduleByDay")
+        return scheduleByDay(in);
+    if (apiPath == "/PcTeacher/getClassInfo")
+        return teacherClassInfo(in);
+    if (apiPath == "/Teachers/checkClock") {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool checkedIn = m_clockedIn.count(session.userId) > 0;
+        return envelope(apiPath, QJsonObject { { "has_checked_in", checkedIn }, { "attendance", "enable" } });
+    }
+    if (apiPath == "/Teachers/clockIn") {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_clockedIn.insert(session.userId);
+        }
+        return envelope(apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
+    }
+    if (apiPath == "/Message/translate")
+        return envelope(apiPath, QJsonObject { { "text", q("[translated] " + in.field("q")) } });
+    // Calls whose answer the client only checks for success.
+    return envelope(apiPath, QJsonObject());
+}
+
+Answer ServiceApi::login(const Incoming& in, SampleData::Role role, const std::string& apiPath)
+{
+    const std::string name = in.field(role == SampleData::Administrator ? "account" : "username");
+    const SampleData::User* user = SampleData::findUser(role, name);
+    if (!user)
+        return failure(404, "user not exist");
+    // Students and teachers send the MD5 of the password, administrators the password itself.
+    const std::string expected
+        = role == SampleData::Administrator ? user->password : SampleFiles::md5Hex(user->password);
+    if (in.field("password") != expected)
+        return failure(410, "wrong password");
+
+    const std::string sessionId = randomHex(26);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sessions[sessionId] = Session { role, user->id };
+    }
+    const QJsonObject data { { "id", q(user->id) },
+                             { "nickname", q(user->nickname) },
+                             { "mobile", q(user->mobile) },
+                             { "email", q(user->email) },
+                             { "qq", q(user->qq) },
+                             { "avatar", fileUrl(in, user->avatarFile) },
+                             { "source", role == SampleData::Teacher ? "16" : "15" } };
+    Answer answer = envelope(apiPath, data);
+    answer.headers.emplace_back("Set-Cookie", "PHPSESSID=" + sessionId + "; path=/; HttpOnly");
+    return answer;
+}
+
+QJsonObject ServiceApi::animationJson(const SampleData::Material& material, const Incoming& in) const
+{
+    std::string md5;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_fileMd5.find(material.animationFile);
+        if (it != m_fileMd5.end())
+            md5 = it->second;
+    }
+    return QJsonObject { { "main_url", fileUrl(in, material.animationFile) },
+                         { "backup_url", q(backupBaseUrl(in) + "/files/" + material.animationFile) },
+                         { "file_md5", q(md5) },
+                         { "name", q(material.animationName) } };
+}
+
+QJsonObject ServiceApi::studentClassJson(const SampleData::ClassSpec& spec, const Incoming& in, int64_t gmtOffset) const
+{
+    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
+    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
+    const int64_t begin = SampleCalendar::midnightOf(todayDays(gmtOffset) + spec.dayOffset, gmtOffset)
+        + spec.hour * 3600 + spec.minute * 60;
+    QJsonObject materials { { "mid", q(material.mid) },
+                            { "cname", q(material.cname) },
+                            { "tname", q(material.tname) },
+                            { "mname", q(material.mname) } };
+    if (!material.animationFile.empty())
+        materials.insert("animation_course", animationJson(material, in));
+    const SampleData::User& student = SampleData::users().front();
+    return QJsonObject {
+        { "id", q(spec.id) },
+        { "begin_time", QString::number(begin) },
+        { "use_tool", q(spec.useTool) },
+        { "status", q(spec.status) },
+        { "free_try", q(spec.freeTry) },
+        { "class_duration", spec.duration },
+        { "has_micro_lesson", spec.microLesson },
+        { "cmc", spec.exitTest ? q(baseUrl(in) + "/web/exit-test/" + spec.id) : QString() },
+        { "teacher",
+          QJsonObject { { "tid", q(teacher.id) },
+                        { "nickname", q(teacher.nickname) },
+                        { "skype", q(teacher.skype) },
+                        { "qq", q(teacher.qq) },
+                        { "pic", fileUrl(in, teacher.avatarFile) } } },
+        { "materials", materials },
+        { "students",
+          QJsonArray { QJsonObject { { "sid", q(student.id) },
+                                     { "nickname", q(student.nickname) },
+                                     { "skype", "" },
+                                     { "qq", q(student.qq) },
+                                     { "pic", fileUrl(in, student.avatarFile) } } } },
+    };
+}
+
+Answer ServiceApi::bookedClassList(const Incoming& in)
+{
+    const int64_t offset = toInt64(in.field("gmt_offset"), 0);
+    const int64_t today = todayDays(offset);
+    int64_t first = today - 20;
+    int64_t last = today + 13;
+    if (!in.field("begin_time").empty() && !in.field("end_time").empty()) {
+        first = SampleCalendar::dayOf(toInt64(in.field("begin_time"), 0), offset);
+        last = SampleCalendar::dayOf(toInt64(in.field("end_time"), 0), offset);
+    }
+    if (last < first || last - first > 400)
+        return failure(400, "bad time range");
+    QJsonArray days;
+    for (int64_t day = first; day <= last; ++day) {
+        days.append(QJsonObject { { "date_time", double(SampleCalendar::midnightOf(day, offset)) },
+                                  { "class_num", int(SampleData::classesOfDay(int(day - today)).size()) } });
+    }
+    return envelope("/PcStudents/getBookedClassListNew", days);
+}
+
+Answer ServiceApi::bookedClass(const Incoming& in)
+{
+    const int64_t offset = toInt64(in.field("gmt_offset"), 0);
+    const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), 0), offset);
+    const std::vector<SampleData::ClassSpec> classes = SampleData::classesOfDay(int(day - todayDays(offset)));
+    if (classes.empty())
+        return failure(404, "no class");
+    QJsonArray list;
+    for (const SampleData::ClassSpec& spec : classes)
+        list.append(studentClassJson(spec, in, offset));
+    return envelope("/PcStudents/getBookedClass", list);
+}
+
+Answer ServiceApi::scheduleByDay(const Incoming& in)
+{
+    const int64_t offset = SampleCalendar::localGmtOffset();
+    const int64_t today = todayDays(offset);
+    const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), nowSeconds()), offset);
+    QJsonArray rows;
+    for (const SampleData::ClassSpec& spec : SampleData::classesOfDay(int(day - today))) {
+        const int64_t begin = SampleCalendar::midnightOf(day, offset) + spec.hour * 3600 + spec.minute * 60;
+        const SampleData::User& student = SampleData::users().front();
+        rows.append(QJsonObject {
+            { "id", q(spec.id) },
+            { "begin_time", QString::number(begin) },
+            { "class_type", 1 },
+            { "class_duration", spec.duration },
+            { "today", day == today ? 1 : 0 },
+            { "status", q(spec.teacherStatus) },
+            { "attendance_status", spec.status == "3" ? 1 : 0 },
+            { "students",
+              QJsonArray { QJsonObject { { "id", q(student.id) },
+                                         { "nickname", q(student.nickname) },
+                                         { "like_num", "3" },
+                                         { "txid", q("stu_" + student.id) } } } },
+        });
+    }
+    return envelope("/PcTeacher/getScheduleByDay", rows);
+}
+
+Answer ServiceApi::teacherClassInfo(const Incoming& in)
+{
+    SampleData::ClassSpec spec;
+    if (!SampleData::findClass(in.field("cid"), &spec))
+        return failure(404, "class not found");
+    const int64_t offset = SampleCalendar::localGmtOffset();
+    const int64_t begin = SampleCalendar::midnightOf(todayDays(offset) + spec.dayOffset, offset) + spec.hour * 3600
+        + spec.minute * 60;
+    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
+    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
+    QJsonObject materials { { "id", q(material.mid) },
+                            { "ename", q(material.mname) },
+                            { "pic", fileUrl(in, SampleData::banners().front().file) } };
+    if (!material.animationFile.empty())
+        materials.insert("animation_course", animationJson(material, in));
+    char classTime[32];
+    const int endMinutes = spec.hour * 60 + spec.minute + spec.duration;
+    std::snprintf(classTime, sizeof classTime, "%02d:%02d-%02d:%02d", spec.hour, spec.minute, endMinutes / 60 % 24,
+                  endMinutes % 60);
+    const SampleData::User& student = SampleData::users().front();
+    const QJsonObject data {
+        { "id", q(spec.id) },
+        { "begin_time", QString::number(begin) },
+        { "class_time", classTime },
+        { "status", q(spec.teacherStatus) },
+        { "use_tool", q(spec.useTool) },
+        { "teacher",
+          QJsonObject { { "id", q(teacher.id) },
+                        { "nickname", q(teacher.nickname) },
+                        { "skype", q(teacher.skype) },
+                        { "qq", q(teacher.qq) },
+                        { "email", q(teacher.email) },
+                        { "avatar", fileUrl(in, teacher.avatarFile) },
+                        { "tx_identifier", q(teacher.txIdentifier) } } },
+        { "materials", materials },
+        { "students",
+          QJsonArray { QJsonObject { { "id", q(student.id) },
+                                     { "nickname", q(student.nickname) },
+                                     { "email", q(student.email) },
+                                     { "gender", "2" },
+                                     { "age", "9" },
+                                     { "sub_level", "2" },
+                                     { "level", q(material.tname) },
+                                     { "skype", "" },
+                                     { "qq", q(student.qq) },
+                                     { "intention", "Speaking practice" } } } },
+    };
+    return envelope("/PcTeacher/getClassInfo", data);
+}
+
+Answer ServiceApi::logUpload(const Incoming& in)
+{
+    for (const Incoming::Part& part : in.parts) {
+        if (part.name == "appLog" && part.hasFilename) {
+            const size_t slash = part.savedPath.rfind('/');
+            return envelope("/Public/pcLogUpload",
+                            QJsonObject { { "file", q(part.savedPath.substr(slash + 1)) },
+                                          { "size", double(part.size) } });
+        }
+    }
+    return failure(400, "missing appLog");
+}
+
+Answer ServiceApi::chatPicture(const Incoming& in)
+{
+    for (const Incoming::Part& part : in.parts) {
+        if (part.name == "chatPic" && part.hasFilename) {
+            const size_t slash = part.savedPath.rfind('/');
+            return envelope("/Public/chatPic",
+                            QJsonObject { { "url", q(baseUrl(in) + "/uploads/" + part.savedPath.substr(slash + 1)) } });
+        }
+    }
+    return failure(400, "missing chatPic");
+}
+
+Answer ServiceApi::serveFile(const std::string& name)
+{
+    if (!isSafeFileName(name))
+        return httpError(404, "not found");
+    Answer answer;
+    answer.contentType = "application/octet-stream";
+    const size_t dot = name.rfind('.');
+    const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (suffix == "png")
+        answer.contentType = "image/png";
+    else if (suffix == "pdf")
+        answer.contentType = "application/pdf";
+    else if (suffix == "zip")
+        answer.contentType = "application/zip";
+
+    Generated generated {};
+    bool isGenerated = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_generated.find(name);
+        if (it != m_generated.end()) {
+            generated = it->second;
+            isGenerated = true;
+        }
+    }
+    if (isGenerated) {
+        answer.size = generated.size;
+        const uint64_t seed = generated.seed;
+        answer.source = [seed](uint64_t offset, size_t length, char* out) {
+            SampleFiles::generatedBytes(seed, offset, out, length);
+            return true;
+        };
+        return answer;
+    }
+    const std::string path = filesDir() + "/" + name;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return httpError(404, "not found");
+    // Read from disk piece by piece, so large files are never held whole.
+    answer.size = uint64_t(info.st_size);
+    answer.source = [path](uint64_t offset, size_t length, char* out) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file)
+            return false;
+        const bool ok = std::fseek(file, long(offset), SEEK_SET) == 0 && std::fread(out, 1, length, file) == length;
+        std::fclose(file);
+        return ok;
+    };
+    return answer;
+}

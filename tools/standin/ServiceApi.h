@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Answer.h"
+#include "Incoming.h"
+#include "SampleData.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+// The service's HTTP API as the client sees it: sign-in with the session cookie,
+// schedules, notices, banners, version, uploads, downloads and the line test,
+// on every API base (student "/new/NV1", teacher "/NV1", administrator "/hook/NV1").
+class ServiceApi
+{
+public:
+    explicit ServiceApi(const std::string& dataDir);
+
+    // Creates the data folders and the sample files (courseware, PDF, pictures).
+    bool prepare(std::string* error);
+    void setPorts(int httpPort, int httpsPort);
+
+    Answer handle(const Incoming& in);
+
+    // Run-time control.
+    bool setToday(const std::string& date); // "YYYY-MM-DD", or empty for the real clock
+    std::string today() const;              // in this process's own time zone
+    void setDataOverride(const std::string& apiPath, const QJsonValue& data);
+    void expireSessions();
+    void resetState(); // overrides and clock-in state
+    QJsonObject publishGenerated(const std::string& name, uint64_t size, uint64_t seed);
+    QJsonObject publishFile(const std::string& name, const std::string& content);
+    QJsonObject info() const;
+
+    static bool isSafeFileName(const std::string& name);
+    std::string filesDir() const;
+    std::string uploadsDir() const;
+
+private:
+    struct Session
+    {
+        SampleData::Role role;
+        std::string userId;
+    };
+    struct Generated
+    {
+        uint64_t size;
+        uint64_t seed;
+    };
+
+    Answer route(const Incoming& in, const std::string& apiPath);
+    Answer login(const Incoming& in, SampleData::Role role, const std::string& apiPath);
+    Answer bookedClassList(const Incoming& in);
+    Answer bookedClass(const Incoming& in);
+    Answer scheduleByDay(const Incoming& in);
+    Answer teacherClassInfo(const Incoming& in);
+    Answer logUpload(const Incoming& in);
+    Answer chatPicture(const Incoming& in);
+    Answer serveFile(const std::string& name);
+
+    Answer envelope(const std::string& apiPath, const QJsonValue& data) const;
+    static Answer failure(int errorCode, const std::string& errorMsg);
+    static Answer httpError(int status, const std::string& text);
+
+    bool sessionOf(const Incoming& in, Session* session) const;
+    int64_t todayDays(int64_t gmtOffset) const;
+    std::string baseUrl(const Incoming& in) const;
+    std::string backupBaseUrl(const Incoming& in) const;
+    QJsonObject studentClassJson(const SampleData::ClassSpec& spec, const Incoming& in, int64_t gmtOffset) const;
+    QJsonObject animationJson(const SampleData::Material& material, const Incoming& in) const;
+    QJsonValue fileUrl(const Incoming& in, const std::string& file) const;
+
+    std::string m_dataDir;
+    int m_httpPort = 0;
+    int m_httpsPort = 0;
+    std::map<std::string, std::string> m_fileMd5;
+
+    mutable std::mutex m_mutex;
+    bool m_todayFixed = false;
+    int64_t m_todayDays = 0;
+    std::map<std::string, Session> m_sessions;
+    std::map<std::string, QJsonValue> m_overrides;
+    std::map<std::string, Generated> m_generated;
+    std::set<std::string> m_clockedIn;
+    int m_uploadCount = 0;
+};
