@@ -1,0 +1,13 @@
+#include "ReadyReport.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.show();
+    reportWhenLoopRuns();
+    return app.exec();
+}

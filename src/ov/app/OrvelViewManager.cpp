@@ -1,0 +1,65 @@
+#include "app/OrvelViewManager.h"
+
+#include "app/OrvelEvents.h"
+#include "log/OrvelLogger.h"
+#include "view/login/OrvelLoginWidget.h"
+#include "view/schedule/OrvelAdminScheduleWdiget.h"
+#include "view/schedule/student/OrvelStuScheduleWidget.h"
+#include "view/schedule/teacher/OrvelTeaScheduleWidget.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+OrvelViewManager::OrvelViewManager()
+{
+    auto &bus = NxEventDispatcher::instance();
+    bus.registEventHandle(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT), &OrvelViewManager::onAppQuit, this);
+    bus.registEventHandle(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), &OrvelViewManager::onChangeView, this);
+    bus.registEventHandle(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), &OrvelViewManager::onChangeView, this);
+    bus.registEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelViewManager::onChangeView, this);
+}
+
+OrvelViewManager::~OrvelViewManager()
+{
+    auto &bus = NxEventDispatcher::instance();
+    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT), &OrvelViewManager::onAppQuit, this);
+    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), &OrvelViewManager::onChangeView, this);
+    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), &OrvelViewManager::onChangeView, this);
+    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelViewManager::onChangeView, this);
+    if (curWindow)
+        curWindow->deleteLater();
+}
+
+void OrvelViewManager::onAppQuit(const QString &, const NxAny &)
+{
+    OrvelLogger::instance().shutdown();
+    if (curWindow) {
+        curWindow->deleteLater();
+        curWindow = nullptr;
+    }
+    QCoreApplication::exit(0);
+}
+
+void OrvelViewManager::onChangeView(const QString &event, const NxAny &data)
+{
+    const QString viewName = nxAnyValue<QString>(data);
+    curViewName = viewName;
+    if (curWindow)
+        curWindow->deleteLater();
+    curWindow = createWindow(viewName, event == QLatin1String(OrvelEvents::CHANGE_VIEW_EVENT));
+    if (curWindow)
+        curWindow->show();
+}
+
+QWidget *OrvelViewManager::createWindow(const QString &viewName, bool autoLogin)
+{
+    if (viewName == QLatin1String("orvel_login"))
+        return new OrvelLoginWidget(autoLogin);
+    if (viewName == QLatin1String("orvel_stu_schedule"))
+        return new OrvelStuScheduleWidget();
+    if (viewName == QLatin1String("orvel_tea_schedule"))
+        return new OrvelTeaScheduleWidget();
+    if (viewName == QLatin1String("orvel_admin_schedule"))
+        return new OrvelAdminScheduleWdiget();
+    return nullptr;
+}

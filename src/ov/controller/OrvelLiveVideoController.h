@@ -1,0 +1,21 @@
+#pragma once
+
+#include "controller/OrvelController.h"
+
+class NxAny;
+
+class OrvelLiveVideoController : public OrvelController
+{
+    Q_OBJECT
+public:
+    explicit OrvelLiveVideoController(const QString &name = QStringLiteral("orvel_live_video"));
+    ~OrvelLiveVideoController() override;
+
+private:
+    void initLiveEngine(const QString &event, const NxAny &data);
+    void onDeviceInsert(const QString &event, const NxAny &data);
+    void onDeviceOut(const QString &event, const NxAny &data);
+    void onSwitchEngine(const QString &event, const NxAny &data);
+    void onSendLikeEffect(const QString &event, const NxAny &data);
+    IOrvelModel *model = nullptr;
+};

@@ -1,0 +1,24 @@
+#include "controller/OrvelMaterialVideoController.h"
+
+#include "app/OrvelEvents.h"
+
+OrvelMaterialVideoController::OrvelMaterialVideoController(const QString &name)
+    : OrvelController(name)
+{
+    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::VIDEO_CONTROL), &OrvelMaterialVideoController::onVideoControl, this);
+    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelMaterialVideoController::onSwitchDownloadLine, this);
+}
+
+OrvelMaterialVideoController::~OrvelMaterialVideoController()
+{
+    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::VIDEO_CONTROL), &OrvelMaterialVideoController::onVideoControl, this);
+    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelMaterialVideoController::onSwitchDownloadLine, this);
+}
+
+void OrvelMaterialVideoController::onVideoControl(const QString &, const NxAny &)
+{
+}
+
+void OrvelMaterialVideoController::onSwitchDownloadLine(const QString &, const NxAny &)
+{
+}

@@ -1,0 +1,8 @@
+#include "controller/OrvelSettingController.h"
+
+OrvelSettingController::OrvelSettingController(const QString &name)
+    : OrvelController(name)
+{
+}
+
+OrvelSettingController::~OrvelSettingController() = default;

@@ -1,0 +1,11 @@
+#include "controller/OrvelStickerNamaController.h"
+
+OrvelStickerNamaController::OrvelStickerNamaController(const QString &name)
+    : OrvelController(name)
+{
+    model = getModel();
+}
+
+OrvelStickerNamaController::~OrvelStickerNamaController()
+{
+}

@@ -1,0 +1,8 @@
+#include "controller/OrvelTeaScheduleController.h"
+
+OrvelTeaScheduleController::OrvelTeaScheduleController(const QString &name)
+    : OrvelController(name)
+{
+}
+
+OrvelTeaScheduleController::~OrvelTeaScheduleController() = default;

@@ -1,0 +1,8 @@
+#include "model/OrvelDeviceModel.h"
+
+OrvelDeviceModel::OrvelDeviceModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelDeviceModel::~OrvelDeviceModel() = default;

@@ -1,0 +1,8 @@
+#include "model/OrvelFaceNamaModel.h"
+
+OrvelFaceNamaModel::OrvelFaceNamaModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelFaceNamaModel::~OrvelFaceNamaModel() = default;

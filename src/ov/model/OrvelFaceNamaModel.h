@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/OrvelModel.h"
+
+#include <QStringList>
+
+// Beauty filters of the own camera: an empty filter list and default parameters at start.
+class OrvelFaceNamaModel : public OrvelModel
+{
+    Q_OBJECT
+public:
+    explicit OrvelFaceNamaModel(const QString &name = QStringLiteral("orvel_beauty"));
+    ~OrvelFaceNamaModel() override;
+
+    const QStringList &getFilters() const { return filters; }
+
+private:
+    QStringList filters;
+};

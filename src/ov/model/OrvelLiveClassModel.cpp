@@ -1,0 +1,8 @@
+#include "model/OrvelLiveClassModel.h"
+
+OrvelLiveClassModel::OrvelLiveClassModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelLiveClassModel::~OrvelLiveClassModel() = default;

@@ -1,0 +1,8 @@
+#include "model/OrvelLiveCoursewareModel.h"
+
+OrvelLiveCoursewareModel::OrvelLiveCoursewareModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelLiveCoursewareModel::~OrvelLiveCoursewareModel() = default;

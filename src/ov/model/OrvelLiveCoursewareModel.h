@@ -1,0 +1,19 @@
+#pragma once
+
+#include "model/OrvelModel.h"
+
+// Courseware state of the current class: starts empty, with painting enabled and PDF as the kind.
+class OrvelLiveCoursewareModel : public OrvelModel
+{
+    Q_OBJECT
+public:
+    explicit OrvelLiveCoursewareModel(const QString &name = QStringLiteral("orvel_live_courseware"));
+    ~OrvelLiveCoursewareModel() override;
+
+    bool isPaintEnabled() const { return paintEnabled; }
+    int getMaterialType() const { return materialType; }
+
+private:
+    bool paintEnabled = true;
+    int materialType = 0; // MATERIAL_PDF
+};

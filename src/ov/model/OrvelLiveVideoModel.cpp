@@ -1,0 +1,8 @@
+#include "model/OrvelLiveVideoModel.h"
+
+OrvelLiveVideoModel::OrvelLiveVideoModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelLiveVideoModel::~OrvelLiveVideoModel() = default;

@@ -1,0 +1,8 @@
+#include "model/OrvelSettingModel.h"
+
+OrvelSettingModel::OrvelSettingModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelSettingModel::~OrvelSettingModel() = default;

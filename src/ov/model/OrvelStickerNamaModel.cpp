@@ -1,0 +1,8 @@
+#include "model/OrvelStickerNamaModel.h"
+
+OrvelStickerNamaModel::OrvelStickerNamaModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelStickerNamaModel::~OrvelStickerNamaModel() = default;

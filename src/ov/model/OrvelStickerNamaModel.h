@@ -1,0 +1,21 @@
+#pragma once
+
+#include "model/OrvelModel.h"
+
+// The own camera sticker: none at start.
+class OrvelStickerNamaModel : public OrvelModel
+{
+    Q_OBJECT
+public:
+    explicit OrvelStickerNamaModel(const QString &name = QStringLiteral("orvel_sticker"));
+    ~OrvelStickerNamaModel() override;
+
+    int getBundleType() const { return bundleType; }
+    void setBundleType(int type) { bundleType = type; }
+    const QString &getBundleItem() const { return bundleItem; }
+    void setBundleItem(const QString &item) { bundleItem = item; }
+
+private:
+    int bundleType = -1;
+    QString bundleItem = QStringLiteral("none_filter");
+};

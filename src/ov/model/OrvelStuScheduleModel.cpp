@@ -1,0 +1,8 @@
+#include "model/OrvelStuScheduleModel.h"
+
+OrvelStuScheduleModel::OrvelStuScheduleModel(const QString &name)
+    : OrvelModel(name)
+{
+}
+
+OrvelStuScheduleModel::~OrvelStuScheduleModel() = default;

@@ -1,0 +1,70 @@
+// What the live-class controllers do before their own features exist: the engine start after
+// sign-in, the engine connection of the live-message controller, and JOIN_CLASS while in class.
+#include "app/OrvelApp.h"
+#include "app/OrvelAppFacade.h"
+#include "app/OrvelEvents.h"
+#include "utils/OrvelDeployConfig.h"
+#include "utils/OrvelSessionData.h"
+
+#include "OvLiveEngineManager.h"
+#include "OvLiveInitParams.h"
+#include "OvLiveObject.h"
+#include "OvRecordingLiveEngine.h"
+
+#include <QtTest>
+
+class tst_livecontrollers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loginCompleteStartsTheEngineOnce();
+    void joinWhileInClassIsIgnored();
+
+private:
+    std::unique_ptr<OrvelApp> app;
+};
+
+void tst_livecontrollers::init()
+{
+    OvRecordingLiveEngine::installFactory();
+    OvLiveEngineManager::instance().setLiveEngineType(2);
+    app = std::make_unique<OrvelApp>();
+    app->registerModels();
+    app->registerControllers();
+}
+
+void tst_livecontrollers::cleanup()
+{
+    app.reset();
+    OvLiveEngineManager::instance().setEngineFactoryForTesting({});
+    OrvelSessionData::instance().setInClass(false);
+}
+
+void tst_livecontrollers::loginCompleteStartsTheEngineOnce()
+{
+    OvRecordingLiveEngine *engine = OvRecordingLiveEngine::current();
+    QVERIFY(engine);
+    engine->clearCalls();
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    QCOMPARE(engine->actionNames(), QStringList({"init", "start"}));
+    const auto init = engine->callsNamed(QStringLiteral("init"));
+    QCOMPARE(init.first().args.first().value<OvLiveInitParams>().appId, OrvelDeployConfig::instance().engine2AppId());
+
+    engine->clearCalls();
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    QVERIFY(engine->callsNamed(QStringLiteral("init")).isEmpty());
+}
+
+void tst_livecontrollers::joinWhileInClassIsIgnored()
+{
+    OrvelSessionData::instance().setInClass(true);
+    OrvelSessionData::instance().setClassId(QStringLiteral("c-1"));
+    QTest::ignoreMessage(QtInfoMsg, "join class ignored, already in class: \"c-2\"");
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::JOIN_CLASS), QStringLiteral("c-2"));
+    QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("c-1"));
+}
+
+QTEST_MAIN(tst_livecontrollers)
+#include "tst_livecontrollers.moc"
