@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Takes screenshots of the program's windows under Xvfb into a folder, so anyone can look at them.
+#   scripts/screenshots.sh [out-dir]     (default: ./screenshots; nothing of it is committed)
+# Every test named tst_screens_* saves its PNGs into $TARVO_SCREENSHOT_DIR when that is set.
+set -euo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$src/build}
+out=$(mkdir -p "${1:-$src/screenshots}" && cd "${1:-$src/screenshots}" && pwd)
+bash "$src/scripts/install-deps.sh"
+BUILD_DIR="$build" bash "$src/scripts/build.sh"
+TARVO_SCREENSHOT_DIR="$out" ctest --test-dir "$build" -R '^tst_screens_' --output-on-failure
+echo "screenshots in $out:"
+ls -1 "$out"
