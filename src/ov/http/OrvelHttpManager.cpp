@@ -46,7 +46,6 @@ void OrvelHttpManager::reloadSslConfiguration()
             config.addCaCertificates(certs);
     }
     m_sslConfiguration = config;
-    clearConnectionCache();
 }
 
 void OrvelHttpManager::clearConnectionCache()

@@ -37,7 +37,7 @@ public:
     void captureSessionCookie(QNetworkReply *reply);
 
     // Rebuilds the TLS configuration from the deployment configuration (after a test loads another
-    // one) and drops pooled connections.
+    // one). Pooled connections stay.
     void reloadSslConfiguration();
     // Forgets pooled connections; after a TLS failure the failed connection must not be reused.
     void clearConnectionCache();
