@@ -459,8 +459,11 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
     if (apiPath == "/PcTeacher/getClassInfo")
         return teacherClassInfo(in);
     if (apiPath == "/Teachers/checkClock") {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const bool checkedIn = m_clockedIn.count(session.userId) > 0;
+        bool checkedIn = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            checkedIn = m_clockedIn.count(session.userId) > 0;
+        }
         return envelope(apiPath, QJsonObject { { "has_checked_in", checkedIn }, { "attendance", "enable" } });
     }
     if (apiPath == "/Teachers/clockIn") {
