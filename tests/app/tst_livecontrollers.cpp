@@ -3,6 +3,8 @@
 #include "app/OrvelApp.h"
 #include "app/OrvelAppFacade.h"
 #include "app/OrvelEvents.h"
+#include "controller/OrvelLiveVideoController.h"
+#include "task/OrvelPingThread.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelSessionData.h"
 
@@ -21,6 +23,7 @@ private slots:
     void cleanup();
     void loginCompleteStartsTheEngineOnce();
     void joinWhileInClassIsIgnored();
+    void videoControllerOwnsItsPingThread();
 
 private:
     std::unique_ptr<OrvelApp> app;
@@ -55,6 +58,17 @@ void tst_livecontrollers::loginCompleteStartsTheEngineOnce()
     engine->clearCalls();
     OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
     QVERIFY(engine->callsNamed(QStringLiteral("init")).isEmpty());
+}
+
+void tst_livecontrollers::videoControllerOwnsItsPingThread()
+{
+    auto *video = dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController("orvel_live_video"));
+    QVERIFY(video);
+    QPointer<OrvelPingThread> ping = video->getPingThread();
+    QVERIFY(ping);
+    QCOMPARE(ping->parent(), video);
+    app.reset(); // freed with its controller, and the thread is not left running
+    QVERIFY(!ping);
 }
 
 void tst_livecontrollers::joinWhileInClassIsIgnored()

@@ -1,6 +1,7 @@
 #include "controller/OrvelLiveVideoController.h"
 
 #include "app/OrvelEvents.h"
+#include "task/OrvelPingThread.h"
 #include "utils/OrvelDeployConfig.h"
 
 #include "OvLiveEngineManager.h"
@@ -11,6 +12,7 @@ OrvelLiveVideoController::OrvelLiveVideoController(const QString &name)
     : OrvelController(name)
 {
     model = getModel();
+    pingThread = new OrvelPingThread(this);
     NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE), &OrvelLiveVideoController::initLiveEngine, this);
     NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_INSERT_EVENT), &OrvelLiveVideoController::onDeviceInsert, this);
     NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_OUT_EVENT), &OrvelLiveVideoController::onDeviceOut, this);

@@ -3,6 +3,7 @@
 #include "controller/OrvelController.h"
 
 class NxAny;
+class OrvelPingThread;
 
 class OrvelLiveVideoController : public OrvelController
 {
@@ -11,6 +12,8 @@ public:
     explicit OrvelLiveVideoController(const QString &name = QStringLiteral("orvel_live_video"));
     ~OrvelLiveVideoController() override;
 
+    OrvelPingThread *getPingThread() const { return pingThread; }
+
 private:
     void initLiveEngine(const QString &event, const NxAny &data);
     void onDeviceInsert(const QString &event, const NxAny &data);
@@ -18,4 +21,5 @@ private:
     void onSwitchEngine(const QString &event, const NxAny &data);
     void onSendLikeEffect(const QString &event, const NxAny &data);
     IOrvelModel *model = nullptr;
+    OrvelPingThread *pingThread = nullptr;
 };
