@@ -403,6 +403,14 @@ void tst_standin::redirectLeadsToTheFile()
     QCOMPARE(reply->error(), QNetworkReply::NoError);
     QCOMPARE(reply->url().path(), QString("/files/moved.txt"));
     QCOMPARE(reply->readAll(), content);
+
+    // The same through a knob on any path.
+    QVERIFY(m_standin.setFault({ { "path", "/files/old-name.txt" }, { "redirect", "/files/moved.txt" } }));
+    QNetworkRequest knob(QUrl(m_standin.httpBase() + "/files/old-name.txt"));
+    knob.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* redirected = finish(m_nam.get(knob));
+    QCOMPARE(redirected->error(), QNetworkReply::NoError);
+    QCOMPARE(redirected->readAll(), content);
 }
 
 void tst_standin::httpsNeedsTheCa()

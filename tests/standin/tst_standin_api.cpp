@@ -53,6 +53,7 @@ private slots:
     void sessionsAreKeptApartByRole_data();
     void sessionsAreKeptApartByRole();
     void answerOverrideAndChatPicture();
+    void classInformationForJoining();
 
 private:
     QByteArray call(const QString& url, const QByteArray& method = "GET", const QByteArray& form = QByteArray(),
@@ -349,6 +350,38 @@ void tst_standin_api::answerOverrideAndChatPicture()
     const QString url = parse(reply->readAll()).value("data").toObject().value("url").toString();
     QVERIFY(url.startsWith(m_standin.httpBase() + "/uploads/"));
     QCOMPARE(call(url), picture);
+}
+
+void tst_standin_api::classInformationForJoining()
+{
+    const QUrlQuery query { { "cid", "5000502" }, { "debug", "0" } };
+    QCOMPARE(api("/new/NV1/PcClass/classInfo", query).value("errorCode").toInt(), 401);
+    signIn("/new/NV1", "/PcStudents/login", StandInService::student());
+    const QJsonObject data = api("/new/NV1/PcClass/classInfo", query).value("data").toObject();
+    QCOMPARE(data.value("class_id").toString(), QString("5000502"));
+    QCOMPARE(QDateTime::fromSecsSinceEpoch(data.value("begin_time").toString().toLongLong(), Qt::UTC),
+             QDateTime(today, QTime(14, 0), Qt::UTC));
+    QVERIFY(data.value("class_type").isString());
+    QVERIFY(data.value("cs_ts").toObject().value("server_local_ts").toDouble() > 1e12);
+
+    const QJsonObject material = data.value("material").toObject();
+    const QByteArray pdf = call(material.value("mainurl").toString());
+    QVERIFY(pdf.startsWith("%PDF"));
+    QCOMPARE(QString(QCryptographicHash::hash(pdf, QCryptographicHash::Md5).toHex()), material.value("md5").toString());
+    QCOMPARE(call(material.value("backurl").toString()), pdf);
+    QCOMPARE(material.value("voice").toArray().size(), material.value("voice_name").toArray().size());
+    QVERIFY(call(material.value("voice").toArray().first().toString()).startsWith("RIFF"));
+    QVERIFY(material.contains("animation_course"));
+
+    QSet<int> engines;
+    for (const QJsonValue& keys : data.value("rtc_sdk_info_list").toArray())
+        engines << keys.toObject().value("rtc_sdk_type").toInt();
+    QCOMPARE(engines, (QSet<int> { 2, 5 }));
+    QCOMPARE(data.value("teacher").toObject().value("tid").toString(), QString("9102"));
+    QCOMPARE(data.value("students").toArray().first().toObject().value("id").toString(), QString("30001"));
+    QVERIFY(data.value("students").toArray().first().toObject().value("like_num").isDouble());
+
+    QCOMPARE(api("/new/NV1/PcClass/classInfo", QUrlQuery { { "cid", "123" } }).value("errorCode").toInt(), 404);
 }
 
 QTEST_MAIN(tst_standin_api)

@@ -40,10 +40,12 @@ const std::vector<Material>& materials()
 {
     static const std::vector<Material> list = {
         { "7001", "Everyday English", "Level 2", "Unit 3 At the Market", "lesson-7001.zip", "At the Market",
-          "lesson-7001.pdf" },
+          "lesson-7001.pdf",
+          { "voice-7001-1.wav", "voice-7001-2.wav" } },
         { "7002", "Everyday English", "Level 2", "Unit 4 My Family", "lesson-7002.zip", "My Family",
-          "lesson-7002.pdf" },
-        { "7003", "Phonics", "Level 1", "Short vowels", "", "", "lesson-7003.pdf" },
+          "lesson-7002.pdf",
+          { "voice-7002-1.wav" } },
+        { "7003", "Phonics", "Level 1", "Short vowels", "", "", "lesson-7003.pdf", {} },
     };
     return list;
 }

@@ -42,6 +42,7 @@ struct Material
     std::string animationFile; // empty: no animated courseware
     std::string animationName;
     std::string pdfFile;
+    std::vector<std::string> voiceFiles;
 };
 
 struct ClassSpec

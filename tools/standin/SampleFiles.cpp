@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -215,6 +216,28 @@ std::string makePng(int width, int height, uint32_t rgbA, uint32_t rgbB)
     pngChunk(out, "IHDR", header);
     pngChunk(out, "IDAT", packed);
     pngChunk(out, "IEND", std::string());
+    return out;
+}
+
+std::string makeWav(int sampleRate, int frequency, int milliseconds)
+{
+    const uint32_t samples = uint32_t(int64_t(sampleRate) * milliseconds / 1000);
+    std::string out = "RIFF";
+    put32(out, 36 + samples * 2);
+    out += "WAVEfmt ";
+    put32(out, 16);
+    put16(out, 1); // PCM
+    put16(out, 1); // mono
+    put32(out, uint32_t(sampleRate));
+    put32(out, uint32_t(sampleRate) * 2);
+    put16(out, 2);
+    put16(out, 16);
+    out += "data";
+    put32(out, samples * 2);
+    for (uint32_t i = 0; i < samples; ++i) {
+        const double value = std::sin(2.0 * M_PI * frequency * double(i) / sampleRate) * 8000.0;
+        put16(out, uint16_t(int16_t(value)));
+    }
     return out;
 }
 

@@ -36,6 +36,9 @@ std::string makePdf(const std::vector<std::string>& lines);
 // A width x height RGB PNG picture with a simple pattern in the given colours.
 std::string makePng(int width, int height, uint32_t rgbA, uint32_t rgbB);
 
+// A mono 16-bit PCM WAV file with a sine tone.
+std::string makeWav(int sampleRate, int frequency, int milliseconds);
+
 // Reproducible pseudo-random bytes: the content of a generated file of a given seed,
 // addressable at any offset so it can be streamed without being held.
 void generatedBytes(uint64_t seed, uint64_t offset, char* out, size_t length);

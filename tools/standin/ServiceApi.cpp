@@ -14,6 +14,7 @@
 namespace {
 
 const char* const lineTestPath = "/new/KqV1/Public/test";
+const char* const logTrackPath = "/logstores/tarvo-platform-log/track";
 const char* const apiBases[] = { "/new/NV1", "/hook/NV1", "/NV1" };
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -120,6 +121,8 @@ bool ServiceApi::prepare(std::string* error)
                                    { "assets/readme.txt", "Sample lesson " + material.mid + "\n" },
                                }));
         }
+        for (size_t i = 0; i < material.voiceFiles.size(); ++i)
+            files.emplace_back(material.voiceFiles[i], SampleFiles::makeWav(8000, 440 + 110 * int(i), 600));
         files.emplace_back(material.pdfFile,
                            SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
                                                   "Material " + material.mid }));
@@ -346,6 +349,8 @@ Answer ServiceApi::handle(const Incoming& in)
         answer.body = "<!DOCTYPE html><html><body><p>tarvo stand-in web page</p></body></html>\n";
         return answer;
     }
+    if (path == logTrackPath && in.method == "GET")
+        return envelope(path, QJsonObject());
     for (const char* base : apiBases) {
         const std::string prefix = std::string(base) + "/";
         if (startsWith(path, prefix))
@@ -384,6 +389,7 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         { "/Teachers/clockIn", "POST", SampleData::Teacher },
         { "/PcTeacher/getFaceBeautyConfig", "GET", -2 },
         { "/PcTeacher/saveFaceBeautySelected", "POST", -2 },
+        { "/PcClass/classInfo", "GET", -2 },
         { "/PcClass/classIo", "POST", -2 },
         { "/PcClass/saveSelfTip", "POST", -2 },
         { "/EventCollect/collect", "POST", -2 },
@@ -458,6 +464,8 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         return scheduleByDay(in);
     if (apiPath == "/PcTeacher/getClassInfo")
         return teacherClassInfo(in);
+    if (apiPath == "/PcClass/classInfo")
+        return classInfo(in);
     if (apiPath == "/Teachers/checkClock") {
         bool checkedIn = false;
         {
@@ -745,4 +753,83 @@ Answer ServiceApi::serveFile(const std::string& name)
         return ok;
     };
     return answer;
+}
+
+Answer ServiceApi::classInfo(const Incoming& in)
+{
+    SampleData::ClassSpec spec;
+    if (!SampleData::findClass(in.field("cid"), &spec))
+        return failure(404, "class not found");
+    const int64_t offset = SampleCalendar::localGmtOffset();
+    const int64_t begin = SampleCalendar::midnightOf(todayDays(offset) + spec.dayOffset, offset) + spec.hour * 3600
+        + spec.minute * 60;
+    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
+    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
+    std::string pdfMd5;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        pdfMd5 = m_fileMd5[material.pdfFile];
+    }
+    QJsonArray voices;
+    QJsonArray voiceNames;
+    for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
+        voices.append(fileUrl(in, material.voiceFiles[i]));
+        voiceNames.append(QString("Track %1").arg(i + 1));
+    }
+    const auto tips = [](const QStringList& first, const QStringList& second) {
+        return QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray::fromStringList(first) } },
+                            QJsonObject { { "page_no", 2 }, { "tips", QJsonArray::fromStringList(second) } } };
+    };
+    QJsonObject materialJson {
+        { "mid", q(material.mid) },
+        { "mainurl", fileUrl(in, material.pdfFile) },
+        { "backurl", q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
+        { "md5", q(pdfMd5) },
+        { "tch_mainurl", q(baseUrl(in) + "/web/teach-plan/" + material.mid) },
+        { "voice", voices },
+        { "voice_name", voiceNames },
+        { "videos", QJsonArray() },
+        { "tch_tips", tips({ "Greet the student", "Warm-up question" }, { "Introduce the new words" }) },
+        { "tch_tips_animation", tips({ "Play the opening song" }, { "Let the student drag the pictures" }) },
+        { "self_tips", QJsonArray() },
+        { "self_tips_animation", QJsonArray() },
+    };
+    if (!material.animationFile.empty())
+        materialJson.insert("animation_course", animationJson(material, in));
+
+    QJsonArray students;
+    for (const SampleData::User& user : SampleData::users()) {
+        if (user.role == SampleData::Student && user.id == "30001") {
+            students.append(QJsonObject { { "id", q(user.id) },
+                                          { "nickname", q(user.nickname) },
+                                          { "txid", q("stu_" + user.id) },
+                                          { "pic", fileUrl(in, user.avatarFile) },
+                                          { "like_num", 3 } });
+        }
+    }
+    const auto keys = [&spec](int type) {
+        return QJsonObject { { "rtc_sdk_type", type },
+                             { "media_key", q("media-" + spec.id + "-" + std::to_string(type)) },
+                             { "sig_key", q("sig-" + spec.id) },
+                             { "rtm_token", q("rtm-" + spec.id) } };
+    };
+    const QJsonObject data {
+        { "class_id", q(spec.id) },
+        { "begin_time", QString::number(begin) },
+        { "class_time", QString::number(spec.duration) },
+        { "class_type", "1" },
+        { "class_duration", spec.duration },
+        { "cmc", spec.exitTest ? q(baseUrl(in) + "/web/exit-test/" + spec.id) : QString() },
+        { "cs_ts", QJsonObject { { "server_local_ts", double(nowSeconds()) * 1000.0 } } },
+        { "material", materialJson },
+        { "rtc_sdk_info_list", QJsonArray { keys(2), keys(5) } },
+        { "rtc_sdk_info", QJsonObject { { "rtc_sdk_type", 5 } } },
+        { "teacher",
+          QJsonObject { { "tid", q(teacher.id) },
+                        { "nickname", q(teacher.nickname) },
+                        { "txid", q(teacher.txIdentifier) },
+                        { "pic", fileUrl(in, teacher.avatarFile) } } },
+        { "students", students },
+    };
+    return envelope("/PcClass/classInfo", data);
 }

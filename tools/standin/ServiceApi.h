@@ -58,6 +58,7 @@ private:
     Answer bookedClass(const Incoming& in);
     Answer scheduleByDay(const Incoming& in);
     Answer teacherClassInfo(const Incoming& in);
+    Answer classInfo(const Incoming& in);
     Answer logUpload(const Incoming& in);
     Answer chatPicture(const Incoming& in);
     Answer serveFile(const std::string& name);

@@ -159,7 +159,7 @@ bool StandInServer::start(std::string* error)
     return true;
 }
 
-void StandInServer::stop()
+void StandInServer::stopListening()
 {
     m_stopping = true;
     releaseHangs();
@@ -167,6 +167,11 @@ void StandInServer::stop()
         m_http->stop();
     if (m_https)
         m_https->stop();
+}
+
+void StandInServer::stop()
+{
+    stopListening();
     if (m_httpThread.joinable())
         m_httpThread.join();
     if (m_httpsThread.joinable())

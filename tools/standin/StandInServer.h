@@ -40,7 +40,8 @@ public:
     ~StandInServer();
 
     bool start(std::string* error);
-    void stop();
+    void stop();          // waits for the requests in progress
+    void stopListening(); // refuses new connections and lets hanging requests go, without waiting
     int httpPort() const { return m_httpPort; }
     int httpsPort() const { return m_httpsPort; }
 

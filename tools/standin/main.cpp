@@ -91,6 +91,9 @@ int main(int argc, char** argv)
     }
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.stop();
-    return 0;
+    // Idle keep-alive connections would hold the worker threads for seconds; nothing is
+    // left to save, so close the listeners and leave at once.
+    server.stopListening();
+    std::fflush(stdout);
+    std::_Exit(0);
 }
