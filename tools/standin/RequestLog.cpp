@@ -29,19 +29,24 @@ void RequestLog::add(const Incoming& in)
 {
     const QJsonObject record = toJson(in);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_records.append(record);
+    m_records.push_back(record);
+    if (m_records.size() > maxRecords)
+        m_records.pop_front();
 }
 
 void RequestLog::clear()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_records = QJsonArray();
+    m_records.clear();
 }
 
 QJsonArray RequestLog::all() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_records;
+    QJsonArray list;
+    for (const QJsonObject& record : m_records)
+        list.append(record);
+    return list;
 }
 
 QJsonObject RequestLog::toJson(const Incoming& in)

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 
+#include <deque>
 #include <mutex>
 
 // Every request the stand-in received (control calls excepted), oldest first.
@@ -18,7 +19,10 @@ public:
     static QJsonObject toJson(const Incoming& in);
 
 private:
+    // A long local run keeps only the newest records.
+    static constexpr size_t maxRecords = 20000;
+
     mutable std::mutex m_mutex;
-    QJsonArray m_records;
+    std::deque<QJsonObject> m_records;
     int m_sequence = 0;
 };

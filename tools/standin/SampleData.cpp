@@ -100,6 +100,16 @@ std::vector<ClassSpec> classesOfDay(int dayOffset)
     return list;
 }
 
+const TeacherInfo& teacherOf(const ClassSpec& spec)
+{
+    return teachers()[size_t(spec.teacher)];
+}
+
+const Material& materialOf(const ClassSpec& spec)
+{
+    return materials()[size_t(spec.material)];
+}
+
 bool findClass(const std::string& id, ClassSpec* spec)
 {
     char* end = nullptr;

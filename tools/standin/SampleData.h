@@ -72,6 +72,9 @@ constexpr int firstClassDay = -21;
 constexpr int lastClassDay = 14;
 
 std::vector<ClassSpec> classesOfDay(int dayOffset);
+const TeacherInfo& teacherOf(const ClassSpec& spec);
+const Material& materialOf(const ClassSpec& spec);
+
 // The class with this id, when the id names one.
 bool findClass(const std::string& id, ClassSpec* spec);
 

@@ -39,6 +39,25 @@ uint64_t splitmix(uint64_t x)
     return x ^ (x >> 31);
 }
 
+// The fields a local entry header and a central directory entry share: version needed,
+// flags, method, time, date, CRC, sizes, name length, extra length.
+void putEntryFields(std::string& s, uint32_t crc, uint32_t size, uint16_t nameLength)
+{
+    // 2020-01-01 00:00 in DOS format, so the archive is the same on every run.
+    const uint16_t dosTime = 0;
+    const uint16_t dosDate = uint16_t(((2020 - 1980) << 9) | (1 << 5) | 1);
+    put16(s, 20);
+    put16(s, 0x0800); // names are UTF-8
+    put16(s, 0);      // stored
+    put16(s, dosTime);
+    put16(s, dosDate);
+    put32(s, crc);
+    put32(s, size);
+    put32(s, size);
+    put16(s, nameLength);
+    put16(s, 0);
+}
+
 void pngChunk(std::string& out, const char* type, const std::string& data)
 {
     put32be(out, uint32_t(data.size()));
@@ -91,38 +110,17 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entr
 {
     std::string out;
     std::string central;
-    // 2020-01-01 00:00 in DOS format, so the archive is the same on every run.
-    const uint16_t dosTime = 0;
-    const uint16_t dosDate = uint16_t(((2020 - 1980) << 9) | (1 << 5) | 1);
     for (const auto& [name, content] : entries) {
         const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(content.data()), uInt(content.size())));
         const uint32_t offset = uint32_t(out.size());
         put32(out, 0x04034b50);
-        put16(out, 20);
-        put16(out, 0x0800); // names are UTF-8
-        put16(out, 0);      // stored
-        put16(out, dosTime);
-        put16(out, dosDate);
-        put32(out, crc);
-        put32(out, uint32_t(content.size()));
-        put32(out, uint32_t(content.size()));
-        put16(out, uint16_t(name.size()));
-        put16(out, 0);
+        putEntryFields(out, crc, uint32_t(content.size()), uint16_t(name.size()));
         out += name;
         out += content;
 
         put32(central, 0x02014b50);
-        put16(central, 20);
-        put16(central, 20);
-        put16(central, 0x0800);
-        put16(central, 0);
-        put16(central, dosTime);
-        put16(central, dosDate);
-        put32(central, crc);
-        put32(central, uint32_t(content.size()));
-        put32(central, uint32_t(content.size()));
-        put16(central, uint16_t(name.size()));
-        put16(central, 0);
+        put16(central, 20); // made by
+        putEntryFields(central, crc, uint32_t(content.size()), uint16_t(name.size()));
         put16(central, 0);
         put16(central, 0);
         put16(central, 0);

@@ -462,10 +462,12 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         return envelope(apiPath, QJsonObject { { "fastland_id", q(randomHex(32)) } });
     if (apiPath == "/PcTeacher/getScheduleByDay")
         return scheduleByDay(in);
-    if (apiPath == "/PcTeacher/getClassInfo")
-        return teacherClassInfo(in);
-    if (apiPath == "/PcClass/classInfo")
-        return classInfo(in);
+    if (apiPath == "/PcTeacher/getClassInfo" || apiPath == "/PcClass/classInfo") {
+        SampleData::ClassSpec spec;
+        if (!SampleData::findClass(in.field("cid"), &spec))
+            return failure(404, "class not found");
+        return apiPath == "/PcClass/classInfo" ? classInfo(in, spec) : teacherClassInfo(in, spec);
+    }
     if (apiPath == "/Teachers/checkClock") {
         bool checkedIn = false;
         {
@@ -516,27 +518,32 @@ Answer ServiceApi::login(const Incoming& in, SampleData::Role role, const std::s
     return answer;
 }
 
+int64_t ServiceApi::classStart(const SampleData::ClassSpec& spec, int64_t gmtOffset) const
+{
+    return SampleCalendar::midnightOf(todayDays(gmtOffset) + spec.dayOffset, gmtOffset) + spec.hour * 3600
+        + spec.minute * 60;
+}
+
+std::string ServiceApi::md5Of(const std::string& file) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_fileMd5.find(file);
+    return it == m_fileMd5.end() ? std::string() : it->second;
+}
+
 QJsonObject ServiceApi::animationJson(const SampleData::Material& material, const Incoming& in) const
 {
-    std::string md5;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_fileMd5.find(material.animationFile);
-        if (it != m_fileMd5.end())
-            md5 = it->second;
-    }
     return QJsonObject { { "main_url", fileUrl(in, material.animationFile) },
                          { "backup_url", q(backupBaseUrl(in) + "/files/" + material.animationFile) },
-                         { "file_md5", q(md5) },
+                         { "file_md5", q(md5Of(material.animationFile)) },
                          { "name", q(material.animationName) } };
 }
 
 QJsonObject ServiceApi::studentClassJson(const SampleData::ClassSpec& spec, const Incoming& in, int64_t gmtOffset) const
 {
-    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
-    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
-    const int64_t begin = SampleCalendar::midnightOf(todayDays(gmtOffset) + spec.dayOffset, gmtOffset)
-        + spec.hour * 3600 + spec.minute * 60;
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
+    const SampleData::Material& material = SampleData::materialOf(spec);
+    const int64_t begin = classStart(spec, gmtOffset);
     QJsonObject materials { { "mid", q(material.mid) },
                             { "cname", q(material.cname) },
                             { "tname", q(material.tname) },
@@ -609,7 +616,7 @@ Answer ServiceApi::scheduleByDay(const Incoming& in)
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), nowSeconds()), offset);
     QJsonArray rows;
     for (const SampleData::ClassSpec& spec : SampleData::classesOfDay(int(day - today))) {
-        const int64_t begin = SampleCalendar::midnightOf(day, offset) + spec.hour * 3600 + spec.minute * 60;
+        const int64_t begin = classStart(spec, offset);
         const SampleData::User& student = SampleData::users().front();
         rows.append(QJsonObject {
             { "id", q(spec.id) },
@@ -629,16 +636,11 @@ Answer ServiceApi::scheduleByDay(const Incoming& in)
     return envelope("/PcTeacher/getScheduleByDay", rows);
 }
 
-Answer ServiceApi::teacherClassInfo(const Incoming& in)
+Answer ServiceApi::teacherClassInfo(const Incoming& in, const SampleData::ClassSpec& spec)
 {
-    SampleData::ClassSpec spec;
-    if (!SampleData::findClass(in.field("cid"), &spec))
-        return failure(404, "class not found");
-    const int64_t offset = SampleCalendar::localGmtOffset();
-    const int64_t begin = SampleCalendar::midnightOf(todayDays(offset) + spec.dayOffset, offset) + spec.hour * 3600
-        + spec.minute * 60;
-    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
-    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
+    const int64_t begin = classStart(spec, SampleCalendar::localGmtOffset());
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
+    const SampleData::Material& material = SampleData::materialOf(spec);
     QJsonObject materials { { "id", q(material.mid) },
                             { "ename", q(material.mname) },
                             { "pic", fileUrl(in, SampleData::banners().front().file) } };
@@ -755,21 +757,12 @@ Answer ServiceApi::serveFile(const std::string& name)
     return answer;
 }
 
-Answer ServiceApi::classInfo(const Incoming& in)
+Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassSpec& spec)
 {
-    SampleData::ClassSpec spec;
-    if (!SampleData::findClass(in.field("cid"), &spec))
-        return failure(404, "class not found");
-    const int64_t offset = SampleCalendar::localGmtOffset();
-    const int64_t begin = SampleCalendar::midnightOf(todayDays(offset) + spec.dayOffset, offset) + spec.hour * 3600
-        + spec.minute * 60;
-    const SampleData::TeacherInfo& teacher = SampleData::teachers()[size_t(spec.teacher)];
-    const SampleData::Material& material = SampleData::materials()[size_t(spec.material)];
-    std::string pdfMd5;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        pdfMd5 = m_fileMd5[material.pdfFile];
-    }
+    const int64_t begin = classStart(spec, SampleCalendar::localGmtOffset());
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
+    const SampleData::Material& material = SampleData::materialOf(spec);
+    const std::string pdfMd5 = md5Of(material.pdfFile);
     QJsonArray voices;
     QJsonArray voiceNames;
     for (size_t i = 0; i < material.voiceFiles.size(); ++i) {

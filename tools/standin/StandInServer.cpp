@@ -101,6 +101,15 @@ StandInServer::~StandInServer()
     stop();
 }
 
+int StandInServer::bindListener(httplib::Server& server, int port, std::string* error)
+{
+    const int bound = port == 0 ? server.bind_to_any_port(m_options.bindAddress)
+                                : (server.bind_to_port(m_options.bindAddress, port) ? port : -1);
+    if (bound <= 0)
+        *error = "cannot listen on " + m_options.bindAddress + ":" + std::to_string(port);
+    return bound;
+}
+
 bool StandInServer::start(std::string* error)
 {
     if (!m_options.today.empty() && !m_api.setToday(m_options.today)) {
@@ -115,14 +124,9 @@ bool StandInServer::start(std::string* error)
         m_http = std::make_unique<httplib::Server>();
         m_http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         install(*m_http, "http");
-        m_httpPort = m_options.httpPort == 0 ? m_http->bind_to_any_port(m_options.bindAddress)
-                                             : (m_http->bind_to_port(m_options.bindAddress, m_options.httpPort)
-                                                    ? m_options.httpPort
-                                                    : -1);
-        if (m_httpPort <= 0) {
-            *error = "cannot listen on " + m_options.bindAddress + ":" + std::to_string(m_options.httpPort);
+        m_httpPort = bindListener(*m_http, m_options.httpPort, error);
+        if (m_httpPort <= 0)
             return false;
-        }
     }
     if (m_options.httpsPort >= 0) {
         const std::string cert = m_options.certDir + "/server.pem";
@@ -142,14 +146,9 @@ bool StandInServer::start(std::string* error)
         }
         m_https->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         install(*m_https, "https");
-        m_httpsPort = m_options.httpsPort == 0 ? m_https->bind_to_any_port(m_options.bindAddress)
-                                               : (m_https->bind_to_port(m_options.bindAddress, m_options.httpsPort)
-                                                      ? m_options.httpsPort
-                                                      : -1);
-        if (m_httpsPort <= 0) {
-            *error = "cannot listen on " + m_options.bindAddress + ":" + std::to_string(m_options.httpsPort);
+        m_httpsPort = bindListener(*m_https, m_options.httpsPort, error);
+        if (m_httpsPort <= 0)
             return false;
-        }
     }
     m_api.setPorts(m_httpPort, m_httpsPort);
     if (m_http)

@@ -46,6 +46,7 @@ public:
     int httpsPort() const { return m_httpsPort; }
 
 private:
+    int bindListener(httplib::Server& server, int port, std::string* error);
     void install(httplib::Server& server, const std::string& scheme);
     void handle(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader* reader,
                 const std::string& scheme);
