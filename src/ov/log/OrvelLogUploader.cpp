@@ -73,27 +73,32 @@ void OrvelLogUploader::startUpload(const QString &folder)
 
 void OrvelLogUploader::run()
 {
-    minizipw::ZipWriter zip;
-    if (!zip.open(QFile::encodeName(m_zipPath).toStdString())) {
-        qCritical() << "log archive cannot be created:" << m_zipPath << QString::fromStdString(zip.errorString());
-        emit sigZipFinished(false);
-        return;
-    }
-    bool ok = addDirToZip(zip, m_folder, QString());
-    ok = zip.close() && ok;
-    emit sigZipFinished(ok);
+    emit sigZipFinished(zipFolder(m_folder, m_zipPath, [this] { return isInterruptionRequested(); }));
 }
 
-bool OrvelLogUploader::addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix)
+bool OrvelLogUploader::zipFolder(const QString &folder, const QString &zipPath, const std::function<bool()> &cancel)
+{
+    minizipw::ZipWriter zip;
+    if (!zip.open(QFile::encodeName(zipPath).toStdString())) {
+        qCritical() << "log archive cannot be created:" << zipPath << QString::fromStdString(zip.errorString());
+        return false;
+    }
+    bool ok = addDirToZip(zip, folder, QString(), cancel);
+    ok = zip.close() && ok;
+    return ok;
+}
+
+bool OrvelLogUploader::addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix,
+                                   const std::function<bool()> &cancel)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (isInterruptionRequested())
+        if (cancel && cancel())
             return false;
         // Entries keep their path below the run folder, so equal names in sub-folders stay apart.
         const QString name = prefix.isEmpty() ? entry.fileName() : prefix + QLatin1Char('/') + entry.fileName();
-        const bool ok = entry.isDir() ? addDirToZip(zip, entry.absoluteFilePath(), name)
+        const bool ok = entry.isDir() ? addDirToZip(zip, entry.absoluteFilePath(), name, cancel)
                                       : addFileToZip(entry.absoluteFilePath(), name, zip);
         if (!ok)
             return false;

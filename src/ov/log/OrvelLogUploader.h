@@ -4,6 +4,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 namespace minizipw {
 class ZipWriter;
 }
@@ -25,6 +27,11 @@ public:
     void startUpload(const QString &folder);
     QString folder() const { return m_folder; }
 
+    // Packs a folder tree into a new zip archive (replacing a file of that name), one deflated entry
+    // per regular file, named by its path below the folder; links are left out. The worker's body,
+    // also for tools. `cancel`, when given, is asked between files.
+    static bool zipFolder(const QString &folder, const QString &zipPath, const std::function<bool()> &cancel = {});
+
 signals:
     void onUploadSuccess(QString path);
     void onUploadFail(QString dirName);
@@ -39,9 +46,10 @@ private slots:
     void onUploadRequestFail(int errType, int errCode, const QString &err);
 
 private:
-    bool addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix);
-    bool addFileToZip(const QString &path, const QString &prefix, minizipw::ZipWriter &zip);
-    bool writeFileContentToZip(const QString &path, minizipw::ZipWriter &zip);
+    static bool addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix,
+                            const std::function<bool()> &cancel);
+    static bool addFileToZip(const QString &path, const QString &prefix, minizipw::ZipWriter &zip);
+    static bool writeFileContentToZip(const QString &path, minizipw::ZipWriter &zip);
     void finish(bool success);
 
     QString m_folder;   // absolute, without trailing "/"
