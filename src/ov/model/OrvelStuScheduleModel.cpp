@@ -1,8 +1,319 @@
 #include "model/OrvelStuScheduleModel.h"
 
+#include "http/OrvelHttpApi.h"
+#include "utils/OrvelDeployConfig.h"
+#include "utils/OrvelHelper.h"
+#include "utils/OrvelImageUtils.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSettings>
+
+namespace {
+
+QString text(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+// A JSON string holding digits; anything else (a JSON number too) gives 0.
+int textAsInt(const QJsonObject &object, const char *key)
+{
+    return object.value(QLatin1String(key)).toString().toInt();
+}
+
+// A JSON number or a numeric text.
+qint64 numberOrText(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return static_cast<qint64>(value.toDouble());
+    return value.toString().trimmed().toLongLong();
+}
+
+OrvelClassMemberInfo parseMember(const QJsonObject &object, const char *idKey)
+{
+    OrvelClassMemberInfo member;
+    member.id = text(object, idKey);
+    member.nickname = text(object, "nickname");
+    member.skype = text(object, "skype");
+    member.qq = text(object, "qq");
+    member.pic = text(object, "pic");
+    return member;
+}
+
+QString siteHost(const char *key)
+{
+    const QString path = OrvelDeployConfig::instance().filePath();
+    if (path.isEmpty())
+        return QString();
+    const QSettings ini(path, QSettings::IniFormat);
+    QString host = ini.value(QLatin1String(key)).toString().trimmed();
+    // The scheme is the link's own; a scheme written in the file is dropped.
+    const int scheme = host.indexOf(QLatin1String("://"));
+    if (scheme >= 0)
+        host = host.mid(scheme + 3);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
+} // namespace
+
 OrvelStuScheduleModel::OrvelStuScheduleModel(const QString &name)
     : OrvelModel(name)
 {
 }
 
 OrvelStuScheduleModel::~OrvelStuScheduleModel() = default;
+
+OrvelClassDayInfo OrvelStuScheduleModel::parseDayInfo(const QJsonObject &object)
+{
+    OrvelClassDayInfo day;
+    day.dateTime = numberOrText(object.value(QLatin1String("date_time")));
+    day.classNum = static_cast<int>(numberOrText(object.value(QLatin1String("class_num"))));
+    return day;
+}
+
+OrvelStuClassInfo OrvelStuScheduleModel::parseClassInfo(const QJsonObject &object)
+{
+    OrvelStuClassInfo info;
+    info.id = text(object, "id");
+    info.beginTime = text(object, "begin_time");
+    info.useTool = text(object, "use_tool");
+    info.status = textAsInt(object, "status");
+    info.freeTry = textAsInt(object, "free_try");
+    info.classDuration = object.value(QLatin1String("class_duration")).toInt();
+    info.hasMicroLesson = object.value(QLatin1String("has_micro_lesson")).toBool();
+    info.cmc = text(object, "cmc");
+    info.hasCmc = !info.cmc.isEmpty();
+    info.teacher = parseMember(object.value(QLatin1String("teacher")).toObject(), "tid");
+
+    const QJsonObject materials = object.value(QLatin1String("materials")).toObject();
+    info.mid = text(materials, "mid");
+    info.cname = text(materials, "cname");
+    info.tname = text(materials, "tname");
+    info.mname = text(materials, "mname");
+
+    const QJsonObject course = materials.value(QLatin1String("animation_course")).toObject();
+    info.animation.mainUrl = text(course, "main_url");
+    info.animation.backupUrl = text(course, "backup_url");
+    info.animation.md5 = text(course, "file_md5");
+    info.animation.name = text(course, "name");
+    // The archive's name is ours (the material id), never a name from the answer; an id that is
+    // not a plain number is hashed so that it cannot lead outside the materials folder.
+    static const QRegularExpression plainId(QStringLiteral("^[0-9A-Za-z_-]+$"));
+    const QString archive = plainId.match(info.mid).hasMatch() || info.mid.isEmpty()
+        ? info.mid
+        : OrvelHelper::cacheFileName(info.mid, QString());
+    info.animation.localPath = OrvelHelper::getMaterialsPath() + archive + QStringLiteral(".zip");
+    info.animation.type = MATERIAL_ANIMATION;
+    info.animation.status = DOWNLOAD_STATUS_NONE;
+
+    const QJsonArray students = object.value(QLatin1String("students")).toArray();
+    for (const QJsonValue &student : students)
+        info.students.append(parseMember(student.toObject(), "sid"));
+    return info;
+}
+
+OrvelBannerInfo OrvelStuScheduleModel::parseBanner(const QJsonObject &object)
+{
+    OrvelBannerInfo banner;
+    banner.src = text(object, "src");
+    banner.link = text(object, "link");
+    banner.title = text(object, "title");
+    // The cache file is named after a hash of the whole address, so no part of the address reaches
+    // the file system and two addresses never share a file.
+    if (!banner.src.isEmpty())
+        banner.localPath = OrvelImageUtils::localPathFor(banner.src);
+    return banner;
+}
+
+OrvelNoticeInfo OrvelStuScheduleModel::parseNotice(const QJsonObject &object)
+{
+    OrvelNoticeInfo notice;
+    notice.id = text(object, "id");
+    notice.title = text(object, "title");
+    notice.content = text(object, "content");
+    notice.beginTime = text(object, "begin_time");
+    notice.status = object.value(QLatin1String("status")).toInt();
+    return notice;
+}
+
+const QVector<OrvelBannerInfo> &OrvelStuScheduleModel::getBannerList() const
+{
+    return bannerList;
+}
+
+void OrvelStuScheduleModel::clearBannerList()
+{
+    bannerList.clear();
+}
+
+void OrvelStuScheduleModel::addBanner(const OrvelBannerInfo &banner)
+{
+    bannerList.append(banner);
+}
+
+const QVector<OrvelClassDayInfo> &OrvelStuScheduleModel::getDayList() const
+{
+    return dayList;
+}
+
+void OrvelStuScheduleModel::clearDayList()
+{
+    dayList.clear();
+}
+
+void OrvelStuScheduleModel::addDayInfo(const OrvelClassDayInfo &day)
+{
+    dayList.append(day);
+}
+
+void OrvelStuScheduleModel::clearClassMap()
+{
+    classMap.clear();
+}
+
+void OrvelStuScheduleModel::addClassInfo(const OrvelStuClassInfo &info, int date)
+{
+    classMap[date].append(info);
+}
+
+QVector<OrvelStuClassInfo> OrvelStuScheduleModel::getClassList(int date) const
+{
+    return classMap.value(date);
+}
+
+void OrvelStuScheduleModel::removeClassList(int date)
+{
+    classMap.remove(date);
+}
+
+OrvelStuClassInfo OrvelStuScheduleModel::getClassInfo(const QString &classId) const
+{
+    for (auto it = classMap.cbegin(); it != classMap.cend(); ++it) {
+        for (const OrvelStuClassInfo &info : it.value()) {
+            if (info.id == classId)
+                return info;
+        }
+    }
+    return OrvelStuClassInfo();
+}
+
+QVector<OrvelNoticeInfo> OrvelStuScheduleModel::getNoticeList() const
+{
+    return noticeList;
+}
+
+void OrvelStuScheduleModel::clearNoticeList()
+{
+    noticeList.clear();
+}
+
+void OrvelStuScheduleModel::addNotice(const OrvelNoticeInfo &notice)
+{
+    noticeList.append(notice);
+}
+
+void OrvelStuScheduleModel::setToken(const QString &value)
+{
+    token = value;
+}
+
+QString OrvelStuScheduleModel::getToken() const
+{
+    return token;
+}
+
+void OrvelStuScheduleModel::setForPlatformUrl(const QString &url)
+{
+    forPlatformUrl = url;
+}
+
+void OrvelStuScheduleModel::setPersonCenterUrl(const QString &url)
+{
+    personCenterUrl = url;
+}
+
+void OrvelStuScheduleModel::setBookingUrl(const QString &url)
+{
+    bookingUrl = url;
+}
+
+QString OrvelStuScheduleModel::getForPlatformUrl() const
+{
+    return forPlatformUrl;
+}
+
+QString OrvelStuScheduleModel::getPersonCenterUrl() const
+{
+    return personCenterUrl;
+}
+
+QString OrvelStuScheduleModel::getBookingUrl() const
+{
+    return bookingUrl;
+}
+
+// The templates are filled in one pass, so a placeholder inside a filled-in value (a course name
+// holding "%3") stays as it is.
+QString OrvelStuScheduleModel::getPrepareUrl(const QString &classId, bool isAssessmentCourse) const
+{
+    if (token.isEmpty())
+        return QString();
+    const QString page = isAssessmentCourse ? QStringLiteral("prepareCp") : QStringLiteral("prepare");
+    return QStringLiteral("%1?token=%2&url=%3/MemberCenter/MySchedule/%4/id/%5")
+        .arg(OrvelHttpApi::getFastLoginUrl(), token, OrvelHttpApi::getWebHost(), page, classId);
+}
+
+QString OrvelStuScheduleModel::getMemoUrl(const QString &classId) const
+{
+    if (token.isEmpty())
+        return QString();
+    return QStringLiteral("%1?token=%2&url=%3/MemberCenter/MySchedule/getMemo/id/%4")
+        .arg(OrvelHttpApi::getFastLoginUrl(), token, OrvelHttpApi::getWebHost(), classId);
+}
+
+QString OrvelStuScheduleModel::getPlaybackUrl(const QString &classId, bool animation, const QString &courseName) const
+{
+    if (token.isEmpty())
+        return QString();
+    if (animation) {
+        return (playbackSite() + QStringLiteral("/Web/Index/fast_login?token=%1&url=") + playerSite()
+                + QStringLiteral("/#/playback?web_materials=%2&isplayback=1&class_id=%3"))
+            .arg(token, courseName, QString::number(classId.toInt()));
+    }
+    return (playbackSite() + QStringLiteral("/Web/Index/fast_login?token=%1&url=") + playbackSite()
+            + QStringLiteral("/Web/Index/play/class_id/%2"))
+        .arg(token, classId);
+}
+
+QString OrvelStuScheduleModel::getAppraiseUrl(const QString &classId) const
+{
+    if (token.isEmpty())
+        return QString();
+    return QStringLiteral("%1?token=%2&url=%3/MemberCenter/Index?ccid=%4")
+        .arg(OrvelHttpApi::getFastLoginUrl(), token, OrvelHttpApi::getWebHost(), classId);
+}
+
+QString OrvelStuScheduleModel::getMicroClassUrl(const QString &classId) const
+{
+    const QString mid = getClassInfo(classId).mid;
+    return (QStringLiteral("%1?token=%2&url=") + memberSite(true) + QStringLiteral("/static/web/microclass/?mid=%3"))
+        .arg(OrvelHttpApi::getFastLoginUrl(), token, mid);
+}
+
+QString OrvelStuScheduleModel::playbackSite()
+{
+    return QStringLiteral("http://") + siteHost("hosts/playback_site");
+}
+
+QString OrvelStuScheduleModel::playerSite()
+{
+    return QStringLiteral("http://") + siteHost("hosts/player_site");
+}
+
+QString OrvelStuScheduleModel::memberSite(bool https)
+{
+    return (https ? QStringLiteral("https://") : QStringLiteral("http://")) + siteHost("hosts/member_site");
+}

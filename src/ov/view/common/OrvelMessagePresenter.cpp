@@ -1,0 +1,25 @@
+#include "view/common/OrvelMessagePresenter.h"
+
+#include <QMessageBox>
+
+namespace {
+OrvelMessagePresenter::Handler &handler()
+{
+    static OrvelMessagePresenter::Handler h;
+    return h;
+}
+} // namespace
+
+void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text)
+{
+    if (handler()) {
+        handler()(parent, title, text);
+        return;
+    }
+    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+}
+
+void OrvelMessagePresenter::setHandlerForTesting(Handler h)
+{
+    handler() = std::move(h);
+}

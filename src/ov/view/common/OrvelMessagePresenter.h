@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every standard message box of the program goes through here, so that tests can take the box
+// instead of blocking on a real modal dialog.
+class OrvelMessagePresenter
+{
+public:
+    OrvelMessagePresenter() = delete;
+
+    using Handler = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
+
+    // A standard information box with the single button OK.
+    static void information(QWidget *parent, const QString &title, const QString &text);
+
+    // Tests install their own handler; an empty one restores the real box.
+    static void setHandlerForTesting(Handler handler);
+};

@@ -1,0 +1,115 @@
+#include "view/common/OrvelQuitWidget.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+OrvelQuitWidget::OrvelQuitWidget(QWidget *parent)
+    : MBaseDialog(parent)
+{
+    setObjectName(QStringLiteral("OrvelQuitWidget"));
+    setFixedSize(358, 201);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(1, 1, 1, 1);
+    auto *root = new QWidget(this);
+    root->setObjectName(QStringLiteral("quitRootView"));
+    root->setStyleSheet(QStringLiteral("QWidget#quitRootView\n{\nborder-radius: 10px;\nbackground-color: rgb(241, 248, "
+                                       "254);\nborder: 1px solid #cccccc;\n}"));
+    outer->addWidget(root);
+    auto *column = new QVBoxLayout(root);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *titleBar = new QWidget(root);
+    titleBar->setObjectName(QStringLiteral("wdtTitlebar"));
+    titleBar->setFixedHeight(30);
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+    titleBar->setStyleSheet(QStringLiteral("QWidget#wdtTitlebar\n{\n\tborder-top-left-radius : 10px;\n\tborder-top-right-"
+                                           "radius : 10px;\n\tbackground-color: rgb(85, 170, 245);\n}\n"));
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setSpacing(0);
+    titleRow->setContentsMargins(8, 0, 8, 0);
+    label = new QLabel(titleBar);
+    label->setObjectName(QStringLiteral("label"));
+    label->setStyleSheet(QStringLiteral("font: 16px \"Microsoft YaHei\";\nfont-weight:bold;\ncolor: #ffffff;"));
+    titleRow->addWidget(label);
+    titleRow->addSpacerItem(new QSpacerItem(287, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    btnClose = new QPushButton(titleBar);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setFixedSize(16, 16);
+    btnClose->setCursor(Qt::PointingHandCursor);
+    btnClose->setStyleSheet(QStringLiteral("QPushButton{\n\tborder-image: url(:/image/schedule/close.png);\n\toutline: "
+                                           "none;\n}\nQPushButton:hover{\n\tborder-image: "
+                                           "url(:/image/schedule/close_hover.png);\n}"));
+    titleRow->addWidget(btnClose);
+    column->addWidget(titleBar);
+
+    auto *body = new QWidget(root);
+    body->setObjectName(QStringLiteral("widget"));
+    column->addWidget(body, 1);
+    groupBox = new QGroupBox(body);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->setGeometry(40, 20, 271, 101);
+    groupBox->setStyleSheet(QStringLiteral("background : transparent;"));
+    radioLogout = new QRadioButton(groupBox);
+    radioLogout->setObjectName(QStringLiteral("radioLogout"));
+    radioLogout->setGeometry(30, 20, 221, 31);
+    radioQuit = new QRadioButton(groupBox);
+    radioQuit->setObjectName(QStringLiteral("radioQuit"));
+    radioQuit->setGeometry(30, 60, 211, 17);
+    radioQuit->setChecked(true);
+    btnYes = new QPushButton(body);
+    btnYes->setObjectName(QStringLiteral("btnYes"));
+    btnYes->setGeometry(180, 130, 61, 31);
+    btnCancel = new QPushButton(body);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(250, 130, 61, 31);
+    for (QWidget *w : {static_cast<QWidget *>(radioLogout), static_cast<QWidget *>(radioQuit),
+                       static_cast<QWidget *>(btnYes), static_cast<QWidget *>(btnCancel)})
+        w->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    btnYes->setCursor(Qt::PointingHandCursor);
+    btnCancel->setCursor(Qt::PointingHandCursor);
+
+    retranslateUi();
+    setTitleBar(titleBar);
+
+    connect(btnYes, &QPushButton::clicked, this, &OrvelQuitWidget::onYes);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+OrvelQuitWidget::~OrvelQuitWidget() = default;
+
+void OrvelQuitWidget::retranslateUi()
+{
+    setWindowTitle(QStringLiteral("Form"));
+    label->setText(tr("Tips"));
+    radioLogout->setText(tr("Logout Orvel"));
+    radioQuit->setText(tr("Exit Orvel"));
+    btnYes->setText(tr("Yes"));
+    btnCancel->setText(tr("Cancel"));
+}
+
+void OrvelQuitWidget::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    MBaseDialog::changeEvent(event);
+}
+
+void OrvelQuitWidget::onYes()
+{
+    // The receiver runs while the dialog is still open.
+    if (radioQuit->isChecked())
+        emit quitApp();
+    else
+        emit logoutApp();
+    accept();
+}
