@@ -106,6 +106,7 @@ int PingInstanceImpl::init(const char *host, int family, int count, int timeoutM
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_running)
         return PingInitBusy;
+    m_stopRequested = false;  // a stop counts until the next set-up, so none is lost before start
     m_address = text;
     m_family = af;
     m_count = count;
@@ -117,10 +118,9 @@ void PingInstanceImpl::start(PingReplyCallback callback, const void *context)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_running || m_count < 1)
+        if (m_running || m_count < 1 || m_stopRequested)
             return;
         m_running = true;
-        m_stopRequested = false;
     }
     Backend backend = backendFromEnvironment();
     bool ran = false;

@@ -34,7 +34,8 @@ public:
     // Runs the series set up by init and returns when it has ended or was stopped. The callback
     // runs on the calling thread, once per request.
     virtual void start(PingReplyCallback callback, const void *context) = 0;
-    // Ends a running series early (from any thread); start returns soon after.
+    // Ends a running series early (from any thread); start returns soon after. A stop between
+    // init and start makes that start return at once.
     virtual void stop() = 0;
     // Stops a running series, waits until start has returned and frees the object.
     virtual void release() = 0;

@@ -14,10 +14,13 @@ OrvelPingThread::OrvelPingThread(QObject *parent)
 
 OrvelPingThread::~OrvelPingThread()
 {
-    // release() stops a running series and returns once the library no longer calls us back.
+    // Interruption first: a run that has not reached start yet then leaves it out, and one that
+    // has is ended by stop. release() frees the library object once nothing uses it.
+    requestInterruption();
+    m_ping->stop();
+    wait();
     m_ping->release();
     m_ping = nullptr;
-    wait();
 }
 
 void OrvelPingThread::startPing(const QString &host, int count)
@@ -34,8 +37,8 @@ void OrvelPingThread::startPing(const QString &host, int count)
 
 void OrvelPingThread::stopPing()
 {
-    if (m_ping)
-        m_ping->stop();
+    requestInterruption();
+    m_ping->stop();
 }
 
 void OrvelPingThread::run()
@@ -53,6 +56,8 @@ void OrvelPingThread::run()
         emit sigPingFinished(false, 0);
         return;
     }
+    if (isInterruptionRequested())
+        return;
     m_ping->start(&OrvelPingThread::onReply, this);
 }
 
