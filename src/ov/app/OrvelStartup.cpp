@@ -2,6 +2,7 @@
 
 #include "app/OrvelApp.h"
 #include "app/OrvelEvents.h"
+#include "utils/OrvelTranslator.h"
 
 #include "OvLiveEngineManager.h"
 
@@ -31,6 +32,7 @@ void start(OrvelApp &app)
 {
     // Controllers take the current engine in their constructors, so the type comes first.
     OvLiveEngineManager::instance().setLiveEngineType(2);
+    OrvelTranslator::installConfigured();
     app.registerModels();
     app.registerControllers();
     OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_login"));

@@ -1,8 +1,194 @@
 #include "controller/OrvelLoginController.h"
 
+#include "app/OrvelEvents.h"
+#include "http/OrvelHttpApi.h"
+#include "http/OrvelHttpErrorType.h"
+#include "http/OrvelRequest.h"
+#include "log/OrvelLogger.h"
+#include "model/OrvelLoginModel.h"
+#include "model/OrvelUserInfo.h"
+#include "task/OrvelCopyDirThread.h"
+#include "utils/OrvelHelper.h"
+#include "utils/OrvelIniValue.h"
+#include "utils/OrvelSessionData.h"
+#include "view/login/OrvelLoginWidget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+QString textOf(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+} // namespace
+
 OrvelLoginController::OrvelLoginController(const QString &name)
     : OrvelController(name)
 {
+    model = dynamic_cast<OrvelLoginModel *>(getModel());
 }
 
 OrvelLoginController::~OrvelLoginController() = default;
+
+QString OrvelLoginController::homeViewFor(int role)
+{
+    switch (role) {
+    case 0:
+        return QStringLiteral("orvel_tea_schedule");
+    case 1:
+        return QStringLiteral("orvel_stu_schedule");
+    case 2:
+        return QStringLiteral("orvel_admin_schedule");
+    default:
+        return QString();
+    }
+}
+
+void OrvelLoginController::setupView(IOrvelView *v)
+{
+    OrvelController::setupView(v);
+    window = dynamic_cast<OrvelLoginWidget *>(v);
+    if (!window)
+        return;
+    QPointer<OrvelLoginWidget> bound = window;
+    if (model)
+        bound->setLoginInfo(model->getLoginInfo());
+    // setLoginInfo may start an automatic sign-in, whose outcome may already have replaced the window.
+    if (!bound)
+        return;
+    const QString avatar = OrvelIniValue::getNormalValue(QStringLiteral("app/avatar")).toString();
+    if (!avatar.isEmpty() && QFileInfo(avatar).isFile())
+        bound->setAvatar(avatar);
+}
+
+void OrvelLoginController::releaseView()
+{
+    OrvelController::releaseView();
+    window = nullptr;
+}
+
+void OrvelLoginController::flushDnsCache()
+{
+    // Linux keeps no resolver cache of its own for us to flush (a local caching resolver, if any,
+    // belongs to the system), and no shell command is run for it.
+}
+
+void OrvelLoginController::login(const OrvelLoginInfo &info)
+{
+    flushDnsCache();
+    if (request)
+        return;
+    if (model)
+        model->setLoginInfo(info);
+    // Storing the form may wait for the secret store; a sign-in may have started meanwhile.
+    if (request)
+        return;
+
+    OrvelRequest *started = nullptr;
+    switch (OrvelHelper::getRoleType()) {
+    case 0:
+        started = OrvelHttpApi::requestTeacherLogin(info.username, info.password);
+        break;
+    case 1:
+        started = OrvelHttpApi::requestStudentLogin(info.username, info.password);
+        break;
+    case 2:
+        started = OrvelHttpApi::requestUserLogin(info.username, info.password);
+        break;
+    default:
+        break;
+    }
+    if (!started) {
+        // Nothing is under way: the window must not wait on its loading page for an outcome.
+        qWarning() << "sign-in not started for role" << OrvelHelper::getRoleType();
+        if (window)
+            window->showLoginError(HTTP_ERROR_NETWORK, kNotStartedCode, QString());
+        return;
+    }
+    request = started;
+    connect(started, &OrvelRequest::onSuccess, this, &OrvelLoginController::onLoginSuccess);
+    connect(started, &OrvelRequest::onFail, this, &OrvelLoginController::onLoginFail);
+    connect(started, &OrvelRequest::onQuit, this, &OrvelLoginController::onLoginQuit);
+}
+
+void OrvelLoginController::cancelLogin()
+{
+    if (request)
+        request->quit();
+}
+
+void OrvelLoginController::onLoginSuccess(const QString &response)
+{
+    request = nullptr;
+    const QJsonObject answer = QJsonDocument::fromJson(response.toUtf8()).object();
+    const QJsonValue dataValue = answer.value(QStringLiteral("data"));
+    const QJsonObject data = dataValue.toObject();
+    const QString uid = textOf(data, "id");
+    // An answer without a user is no sign-in, whatever its envelope said.
+    if (!dataValue.isObject() || uid.isEmpty()) {
+        qWarning() << "sign-in answer without a user";
+        if (window)
+            window->showLoginError(HTTP_ERROR_JSON, kWrongResponseCode, QStringLiteral("wrong server response"));
+        return;
+    }
+
+    const int role = OrvelHelper::getRoleType();
+    OrvelUserInfo user;
+    user.uid = uid;
+    user.nickname = textOf(data, "nickname");
+    user.mobile = textOf(data, "mobile");
+    user.email = textOf(data, "email");
+    user.qq = textOf(data, "qq");
+    user.avatarUrl = textOf(data, "avatar");
+    user.source = textOf(data, "source");
+    user.likeCount = 0;
+    user.isSelf = true;
+    user.role = role;
+    if (!user.avatarUrl.isEmpty()) {
+        // The cached file is named after the URL's hash, never after the service's text itself.
+        const QString suffix = QFileInfo(QUrl(user.avatarUrl).fileName()).suffix();
+        user.avatarLocalPath = OrvelHelper::getTempPath() + OrvelHelper::cacheFileName(user.avatarUrl, suffix);
+    }
+    OrvelSessionData::instance().removeSelfUser();
+    OrvelSessionData::instance().addUser(user);
+    qInfo() << "signed in as user" << uid;
+
+    OrvelLogger::instance().checkUpload();
+
+    const QString home = homeViewFor(role);
+    if (!home.isEmpty())
+        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), home);
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    copyAnimationResource();
+}
+
+void OrvelLoginController::onLoginFail(int errType, int errCode, const QString &err)
+{
+    request = nullptr;
+    if (window)
+        window->showLoginError(errType, errCode, err);
+}
+
+void OrvelLoginController::onLoginQuit()
+{
+    request = nullptr;
+    if (window)
+        window->showLoginCancelled();
+}
+
+void OrvelLoginController::copyAnimationResource()
+{
+    const QString source = QCoreApplication::applicationDirPath() + QStringLiteral("/animation/dist");
+    const QString target = OrvelHelper::getAnimationPath();
+    const QString sourceMd5 = OrvelHelper::getFileMd5(source + QStringLiteral("/app.js"));
+    if (OrvelHelper::checkFileMd5(target + QStringLiteral("app.js"), sourceMd5) || copyWorker)
+        return;
+    copyWorker = new OrvelCopyDirThread(this);
+    copyWorker->startCopy(source, target);
+}

@@ -1,8 +1,123 @@
 #include "model/OrvelLoginModel.h"
 
+#include "utils/OrvelIniValue.h"
+
+#include "KeychainKeyStore.h"
+#include "UserDataProtection.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+const char *const OrvelLoginModel::kSettingsKey = "login/info";
+
+namespace {
+std::shared_ptr<SecretKeyStore> &testKeyStore()
+{
+    static std::shared_ptr<SecretKeyStore> store;
+    return store;
+}
+
+std::shared_ptr<SecretKeyStore> keyStore()
+{
+    if (testKeyStore())
+        return testKeyStore();
+    return std::make_shared<KeychainKeyStore>(QStringLiteral("tarvo"));
+}
+
+// Lenient reads: a missing key or another JSON type gives empty text or 0.
+QString textOf(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isString() ? value.toString() : QString();
+}
+
+int numberOf(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    return value.isDouble() ? value.toInt() : 0;
+}
+} // namespace
+
 OrvelLoginModel::OrvelLoginModel(const QString &name)
     : OrvelModel(name)
+    , protection(std::make_unique<UserDataProtection>(keyStore(), QStringLiteral("login-password-key")))
 {
+    loadLoginInfo();
 }
 
 OrvelLoginModel::~OrvelLoginModel() = default;
+
+void OrvelLoginModel::setKeyStoreForTesting(std::shared_ptr<SecretKeyStore> store)
+{
+    testKeyStore() = std::move(store);
+}
+
+void OrvelLoginModel::loadLoginInfo()
+{
+    const QString text = OrvelIniValue::getUserValue(QLatin1String(kSettingsKey)).toString();
+    if (text.isEmpty())
+        return;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject()) {
+        qWarning() << "remembered sign-in form is unreadable; starting with an empty form";
+        return;
+    }
+    const QJsonObject object = doc.object();
+    avatarUrl = textOf(object, "avatarUrl");
+    username = textOf(object, "username");
+    shouldAutoLogin = numberOf(object, "shouldAutoLogin");
+    shouldRememberPassword = numberOf(object, "shouldRememberPassword");
+
+    // Only what we protected ourselves is taken back; anything else (altered data, a key that is
+    // gone) leaves the password empty rather than putting stored bytes into the password box.
+    password.clear();
+    const QByteArray stored = QByteArray::fromBase64(textOf(object, "password").toLatin1());
+    if (stored.isEmpty())
+        return;
+    QByteArray plain;
+    QString error;
+    if (protection->unprotect(stored, &plain, &error))
+        password = QString::fromUtf8(plain);
+    else
+        qWarning() << "remembered password not restored:" << error;
+}
+
+OrvelLoginInfo OrvelLoginModel::getLoginInfo() const
+{
+    OrvelLoginInfo info;
+    info.username = username;
+    info.password = password;
+    info.shouldRememberPassword = shouldRememberPassword;
+    info.shouldAutoLogin = shouldAutoLogin;
+    info.avatarUrl = avatarUrl;
+    return info;
+}
+
+void OrvelLoginModel::setLoginInfo(const OrvelLoginInfo &info)
+{
+    username = info.username;
+    password = info.password;
+    shouldRememberPassword = info.shouldRememberPassword;
+    shouldAutoLogin = info.shouldAutoLogin;
+
+    // Without a secret store the password is not stored at all, never in the clear.
+    QString protectedPassword;
+    if (!password.isEmpty()) {
+        QByteArray sealed;
+        QString error;
+        if (protection->protect(password.toUtf8(), &sealed, &error))
+            protectedPassword = QString::fromLatin1(sealed.toBase64());
+        else
+            qWarning() << "password not remembered, no secret store:" << error;
+    }
+
+    QJsonObject object;
+    object.insert(QStringLiteral("avatarUrl"), avatarUrl);
+    object.insert(QStringLiteral("password"), protectedPassword);
+    object.insert(QStringLiteral("shouldAutoLogin"), shouldAutoLogin);
+    object.insert(QStringLiteral("shouldRememberPassword"), shouldRememberPassword);
+    object.insert(QStringLiteral("username"), username);
+    OrvelIniValue::setUserValue(QLatin1String(kSettingsKey),
+                                QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
+}

@@ -1,15 +1,409 @@
 #include "view/login/OrvelLoginWidget.h"
 
-#include "controller/IOrvelCtroller.h"
+#include "app/OrvelEvents.h"
+#include "controller/OrvelLoginController.h"
+#include "utils/OrvelVersion.h"
+#include "view/login/OrvelNetworkSettingDialog.h"
 
-OrvelLoginWidget::OrvelLoginWidget(bool autoLogin, QWidget *parent)
-    : QWidget(parent)
-    , OrvelView(QStringLiteral("orvel_login"))
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char kPageStyle[] = "border-image: url(:/image/login/login_bg.png); border-radius: 10px;";
+
+const char kEditStyle[] =
+    "QLineEdit { font-family: \"Microsoft YaHei\"; font-size: %1px; color: #555555; background: #fcfcfc;"
+    " border: 1px solid #888888; %2 padding-left: 14px; padding-right: 14px; }"
+    "QLineEdit:focus { border: 1px solid #eb71a4; }";
+
+const char kCheckStyle[] =
+    "QCheckBox { font-family: \"Microsoft YaHei\"; font-size: 12px; color: #999999; spacing: 6px; }"
+    "QCheckBox::indicator { width: 20px; height: 20px; }"
+    "QCheckBox::indicator:unchecked { image: url(:/image/login/check_box.png); }"
+    "QCheckBox::indicator:checked { image: url(:/image/login/check_box_checked.png); }"
+    "QCheckBox:focus { color: #666666; }";
+
+const char kLoginButtonStyle[] =
+    "QPushButton { font-family: \"Microsoft YaHei\"; font-size: 14px; font-weight: bold; color: #ffffff;"
+    " background: #eb71a4; border: none; border-radius: 5px; }"
+    "QPushButton:hover, QPushButton:pressed, QPushButton:focus { background: #3ea2f1; }"
+    "QPushButton:disabled { background: #c6c6c6; }";
+
+const char kCancelButtonStyle[] =
+    "QPushButton { font-family: \"Microsoft YaHei\"; font-size: 14px; font-weight: bold; color: #ffffff;"
+    " background: #f06450; border: none; border-radius: 5px; }"
+    "QPushButton:hover, QPushButton:pressed { background: #ff8379; }";
+
+const char kCloseStyle[] = "QPushButton { border: none; border-image: url(:/image/class/btn_close.png); }";
+
+const char kAvatarStyle[] = "border-image: url(:/image/login/default_avatar.png); border-radius: 30px;";
+
+QPushButton *makeCloseButton(QWidget *page, const char *name)
 {
-    Q_UNUSED(autoLogin)
-    setWindowTitle(QStringLiteral("tarvo"));
-    if (IOrvelCtroller *controller = getController())
+    auto *button = new QPushButton(page);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(616, 11, 20, 20);
+    button->setStyleSheet(QString::fromLatin1(kCloseStyle));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QLabel *makeAvatar(QWidget *page, const char *name)
+{
+    auto *avatar = new QLabel(page);
+    avatar->setObjectName(QString::fromLatin1(name));
+    avatar->setGeometry(76, 255, 81, 81);
+    avatar->setMinimumSize(60, 60);
+    avatar->setStyleSheet(QString::fromLatin1(kAvatarStyle));
+    avatar->setAlignment(Qt::AlignCenter);
+    return avatar;
+}
+
+} // namespace
+
+OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
+    : MFramelessWindow(parent)
+    , OrvelView(QStringLiteral("orvel_login"))
+    , autoLoginAllowed(autoLoginAllowed)
+{
+    controller = dynamic_cast<OrvelLoginController *>(getController());
+    buildForm();
+    setAttribute(Qt::WA_TranslucentBackground);
+    stakedWidget->setCurrentWidget(loginPage);
+    labelErrorMsg->hide();
+
+    connect(btnLogin, &QPushButton::clicked, this, &OrvelLoginWidget::onLogin);
+    connect(editMobile, &QLineEdit::returnPressed, this, &OrvelLoginWidget::onLogin);
+    connect(editPassword, &QLineEdit::returnPressed, this, &OrvelLoginWidget::onLogin);
+    connect(editMobile, &QLineEdit::textChanged, this, &OrvelLoginWidget::onInputChanged);
+    connect(editPassword, &QLineEdit::textChanged, this, &OrvelLoginWidget::onInputChanged);
+    connect(btnCancelLogin, &QPushButton::clicked, this, &OrvelLoginWidget::onCancelLogin);
+    connect(closePushButton, &QPushButton::clicked, this, &OrvelLoginWidget::onClose);
+    connect(closePushButtonLoading, &QPushButton::clicked, this, &OrvelLoginWidget::onClose);
+    connect(btnNetworkSetting, &QPushButton::clicked, this, &OrvelLoginWidget::onNetworkSetting);
+
+    lblVersion->hide();
+    setTitleBar(widgetRoot);
+    addClickableWidgets({btnLogin, btnCancelLogin, closePushButton, closePushButtonLoading, editMobile, editPassword,
+                         chkAutoLogin, chkRememberPassword, btnNetworkSetting});
+    setResizeable(false);
+    onInputChanged();
+
+    // Last: the controller fills the form, which may start an automatic sign-in right here.
+    if (controller)
         controller->setupView(this);
 }
 
 OrvelLoginWidget::~OrvelLoginWidget() = default;
+
+void OrvelLoginWidget::buildForm()
+{
+    setObjectName(QStringLiteral("OrvelLoginWidget"));
+    resize(645, 500);
+    setMinimumSize(300, 500);
+    setMaximumSize(645, 500);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    widgetRoot = new QFrame(this);
+    widgetRoot->setObjectName(QStringLiteral("widgetRoot"));
+    outer->addWidget(widgetRoot);
+    auto *rootLayout = new QVBoxLayout(widgetRoot);
+    rootLayout->setContentsMargins(0, 0, 0, 0);
+    stakedWidget = new QStackedWidget(widgetRoot);
+    stakedWidget->setObjectName(QStringLiteral("stakedWidget"));
+    rootLayout->addWidget(stakedWidget);
+
+    // Sign-in page.
+    loginPage = new QWidget;
+    loginPage->setObjectName(QStringLiteral("loginPage"));
+    loginPage->setAttribute(Qt::WA_StyledBackground, true);
+    loginPage->setStyleSheet(QStringLiteral("#loginPage { %1 }").arg(QLatin1String(kPageStyle)));
+    stakedWidget->addWidget(loginPage);
+
+    labelAvatar = makeAvatar(loginPage, "labelAvatar");
+
+    editMobile = new QLineEdit(loginPage);
+    editMobile->setObjectName(QStringLiteral("editMobile"));
+    editMobile->setGeometry(172, 245, 301, 50);
+    editMobile->setStyleSheet(QString::fromLatin1(kEditStyle)
+                                  .arg(16)
+                                  .arg(QStringLiteral("border-top-left-radius: 6px; border-top-right-radius: 6px;")));
+
+    editPassword = new QLineEdit(loginPage);
+    editPassword->setObjectName(QStringLiteral("editPassword"));
+    editPassword->setGeometry(172, 296, 301, 50);
+    editPassword->setEchoMode(QLineEdit::Password);
+    editPassword->setStyleSheet(
+        QString::fromLatin1(kEditStyle)
+            .arg(17)
+            .arg(QStringLiteral("border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;")));
+
+    labelErrorMsg = new QLabel(loginPage);
+    labelErrorMsg->setObjectName(QStringLiteral("labelErrorMsg"));
+    labelErrorMsg->setGeometry(180, 220, 300, 16);
+    labelErrorMsg->setTextFormat(Qt::PlainText);
+    labelErrorMsg->setStyleSheet(QStringLiteral("font-size: 11px; color: #f06450;"));
+
+    auto *checkRow = new QWidget(loginPage);
+    checkRow->setObjectName(QStringLiteral("checkRow"));
+    checkRow->setGeometry(190, 360, 271, 22);
+    auto *checkLayout = new QHBoxLayout(checkRow);
+    checkLayout->setContentsMargins(0, 0, 0, 0);
+    checkLayout->setSpacing(64);
+    chkRememberPassword = new QCheckBox(checkRow);
+    chkRememberPassword->setObjectName(QStringLiteral("chkRememberPassword"));
+    chkRememberPassword->setStyleSheet(QString::fromLatin1(kCheckStyle));
+    chkRememberPassword->setCursor(Qt::PointingHandCursor);
+    chkAutoLogin = new QCheckBox(checkRow);
+    chkAutoLogin->setObjectName(QStringLiteral("chkAutoLogin"));
+    chkAutoLogin->setStyleSheet(QString::fromLatin1(kCheckStyle));
+    chkAutoLogin->setCursor(Qt::PointingHandCursor);
+    checkLayout->addWidget(chkRememberPassword);
+    checkLayout->addWidget(chkAutoLogin);
+    checkLayout->addStretch();
+
+    btnLogin = new QPushButton(loginPage);
+    btnLogin->setObjectName(QStringLiteral("btnLogin"));
+    btnLogin->setGeometry(172, 404, 301, 51);
+    btnLogin->setStyleSheet(QString::fromLatin1(kLoginButtonStyle));
+    btnLogin->setCursor(Qt::PointingHandCursor);
+
+    auto *networkRow = new QWidget(loginPage);
+    networkRow->setObjectName(QStringLiteral("networkRow"));
+    networkRow->setGeometry(10, 470, 161, 27);
+    auto *networkLayout = new QHBoxLayout(networkRow);
+    networkLayout->setContentsMargins(0, 0, 0, 0);
+    networkLayout->setSpacing(4);
+    btnNetworkSetting = new QPushButton(networkRow);
+    btnNetworkSetting->setObjectName(QStringLiteral("btnNetworkSetting"));
+    btnNetworkSetting->setFixedSize(25, 25);
+    btnNetworkSetting->setIcon(QIcon(QStringLiteral(":/image/class/icon_setting.png")));
+    btnNetworkSetting->setIconSize(QSize(25, 25));
+    btnNetworkSetting->setCursor(Qt::PointingHandCursor);
+    btnNetworkSetting->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    label = new QLabel(networkRow);
+    label->setObjectName(QStringLiteral("label"));
+    label->setStyleSheet(QStringLiteral("font-size: 12px; color: #999999;"));
+    networkLayout->addWidget(btnNetworkSetting);
+    networkLayout->addWidget(label);
+    networkLayout->addStretch();
+
+    closePushButton = makeCloseButton(loginPage, "closePushButton");
+
+    lblVersion = new QLabel(QString::fromLatin1(orvelVersion()), loginPage);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setGeometry(560, 475, 80, 16);
+
+    // Loading page.
+    loaddingPage = new QWidget;
+    loaddingPage->setObjectName(QStringLiteral("loaddingPage"));
+    loaddingPage->setAttribute(Qt::WA_StyledBackground, true);
+    loaddingPage->setStyleSheet(QStringLiteral("#loaddingPage { %1 }").arg(QLatin1String(kPageStyle)));
+    stakedWidget->addWidget(loaddingPage);
+
+    labelAvatarLoading = makeAvatar(loaddingPage, "labelAvatarLoading");
+
+    auto *loadingRow = new QWidget(loaddingPage);
+    loadingRow->setObjectName(QStringLiteral("loadingRow"));
+    loadingRow->setGeometry(0, 280, 645, 30);
+    auto *loadingLayout = new QHBoxLayout(loadingRow);
+    loadingLayout->setContentsMargins(0, 0, 0, 0);
+    labelLoading = new QLabel(loadingRow);
+    labelLoading->setObjectName(QStringLiteral("labelLoading"));
+    labelLoading->setAlignment(Qt::AlignCenter);
+    labelLoading->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(205,205,205);"));
+    loadingLayout->addWidget(labelLoading);
+
+    btnCancelLogin = new QPushButton(loaddingPage);
+    btnCancelLogin->setObjectName(QStringLiteral("btnCancelLogin"));
+    btnCancelLogin->setGeometry(172, 404, 301, 51);
+    btnCancelLogin->setStyleSheet(QString::fromLatin1(kCancelButtonStyle));
+    btnCancelLogin->setCursor(Qt::PointingHandCursor);
+
+    closePushButtonLoading = makeCloseButton(loaddingPage, "closePushButtonLoading");
+
+    setTabOrder(editMobile, editPassword);
+    setTabOrder(editPassword, chkRememberPassword);
+    setTabOrder(chkRememberPassword, chkAutoLogin);
+    setTabOrder(chkAutoLogin, btnLogin);
+    setTabOrder(btnLogin, btnNetworkSetting);
+    retranslate();
+}
+
+void OrvelLoginWidget::retranslate()
+{
+    setWindowTitle(tr("Login"));
+    editMobile->setPlaceholderText(tr("Email"));
+    editPassword->setPlaceholderText(tr("Password"));
+    chkRememberPassword->setText(tr("Remember Me"));
+    chkAutoLogin->setText(tr("Auto Login"));
+    btnLogin->setText(tr("Login"));
+    label->setText(tr("Network Setting"));
+    labelLoading->setText(tr("loading..."));
+    btnCancelLogin->setText(tr("Cancel"));
+    btnNetworkSetting->setToolTip(tr("Network Setting"));
+    if (!labelErrorMsg->isHidden())
+        labelErrorMsg->setText(cancelledShown ? tr("cancel login") : errorText(lastErrorCode));
+}
+
+void OrvelLoginWidget::changeEvent(QEvent *event)
+{
+    MFramelessWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+bool OrvelLoginWidget::isInputValid() const
+{
+    QString name = editMobile->text();
+    QString secret = editPassword->text();
+    name.remove(QLatin1Char(' '));
+    secret.remove(QLatin1Char(' '));
+    return !name.isEmpty() && !secret.isEmpty();
+}
+
+bool OrvelLoginWidget::isLoadingPageShown() const
+{
+    return stakedWidget->currentWidget() == loaddingPage;
+}
+
+OrvelNetworkSettingDialog *OrvelLoginWidget::networkSettingDialog() const
+{
+    return networkDialog;
+}
+
+void OrvelLoginWidget::onInputChanged()
+{
+    btnLogin->setEnabled(isInputValid());
+}
+
+void OrvelLoginWidget::onLogin()
+{
+    if (!btnLogin->isEnabled() || !isInputValid() || !controller)
+        return;
+    OrvelLoginInfo info;
+    info.username = editMobile->text();
+    info.password = editPassword->text();
+    info.shouldRememberPassword = chkRememberPassword->isChecked() ? 1 : 0;
+    info.shouldAutoLogin = chkAutoLogin->isChecked() ? 1 : 0;
+    // The loading page comes first, so that an outcome reported at once can take it away again.
+    stakedWidget->setCurrentWidget(loaddingPage);
+    btnCancelLogin->setFocus();
+    controller->login(info);
+}
+
+void OrvelLoginWidget::onCancelLogin()
+{
+    QPointer<OrvelLoginWidget> self(this);
+    if (controller)
+        controller->cancelLogin();
+    if (!self)
+        return;
+    stakedWidget->setCurrentWidget(loginPage);
+    editPassword->setFocus();
+}
+
+void OrvelLoginWidget::onClose()
+{
+    // Ends the program; a sign-in still under way is simply dropped with it.
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
+}
+
+void OrvelLoginWidget::onNetworkSetting()
+{
+    if (networkDialog) {
+        networkDialog->raise();
+        return;
+    }
+    auto *dialog = new OrvelNetworkSettingDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    networkDialog = dialog;
+    dialog->show();
+}
+
+void OrvelLoginWidget::setLoginInfo(const OrvelLoginInfo &info)
+{
+    editMobile->setText(info.username);
+    chkRememberPassword->setChecked(info.shouldRememberPassword == 1);
+    chkAutoLogin->setChecked(info.shouldAutoLogin == 1);
+    if (info.shouldRememberPassword == 1)
+        editPassword->setText(info.password);
+    btnLogin->setEnabled(isInputValid());
+    if (editMobile->text().isEmpty())
+        editMobile->setFocus();
+    else
+        editPassword->setFocus();
+    if (info.shouldAutoLogin == 1 && autoLoginAllowed)
+        onLogin();
+}
+
+QString OrvelLoginWidget::errorText(int errCode)
+{
+    switch (errCode) {
+    case 404:
+        return tr("user not exist");
+    case 410:
+        return tr("wrong password");
+    case 500:
+        return tr("Get Agora certification failure");
+    case 501:
+        return tr("Get Agora config failure");
+    case -10000:
+        return tr("request out of time,please check out your network!");
+    case -333:
+        return tr("wrong server response");
+    default:
+        return QStringLiteral("login failed ! error code : [%1] ").arg(errCode);
+    }
+}
+
+void OrvelLoginWidget::showLoginError(int, int errCode, const QString &)
+{
+    stakedWidget->setCurrentWidget(loginPage);
+    lastErrorCode = errCode;
+    cancelledShown = false;
+    labelErrorMsg->setText(errorText(errCode));
+    labelErrorMsg->show();
+    editPassword->setFocus();
+}
+
+void OrvelLoginWidget::showLoginCancelled()
+{
+    cancelledShown = true;
+    labelErrorMsg->setText(tr("cancel login"));
+    labelErrorMsg->show();
+}
+
+void OrvelLoginWidget::setAvatar(const QString &path)
+{
+    QImage circle(80, 80, QImage::Format_ARGB32_Premultiplied);
+    circle.fill(Qt::transparent);
+    const QImage picture(path);
+    if (!picture.isNull()) {
+        QPainter painter(&circle);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath clip;
+        clip.addEllipse(QRectF(0, 0, 80, 80));
+        painter.setClipPath(clip);
+        painter.drawImage(QRect(0, 0, 80, 80),
+                          picture.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    const QPixmap pixmap = QPixmap::fromImage(circle);
+    labelAvatar->setPixmap(pixmap);
+    labelAvatarLoading->setPixmap(pixmap);
+}

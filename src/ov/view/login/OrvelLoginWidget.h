@@ -1,14 +1,80 @@
 #pragma once
 
+#include "model/OrvelLoginInfo.h"
+#include "view/common/MFramelessWindow.h"
 #include "view/common/OrvelView.h"
 
-#include <QWidget>
+#include <QPointer>
 
-// Top-level window of "orvel_login" (its content comes with its own feature).
-class OrvelLoginWidget : public QWidget, public OrvelView
+class OrvelLoginController;
+class OrvelNetworkSettingDialog;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+// The sign-in window ("orvel_login"): e-mail and password, "Remember Me" and "Auto Login", a
+// loading page while the sign-in runs, failures as a short text, the user's avatar as a circle and
+// the way to the server-line dialog. Every spot but its controls drags the window.
+class OrvelLoginWidget : public MFramelessWindow, public OrvelView
 {
     Q_OBJECT
 public:
-    explicit OrvelLoginWidget(bool autoLogin, QWidget *parent = nullptr);
+    // autoLoginAllowed: true only for the window opened at program start.
+    explicit OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent = nullptr);
     ~OrvelLoginWidget() override;
+
+    virtual void setLoginInfo(const OrvelLoginInfo &info);
+    virtual void showLoginError(int errType, int errCode, const QString &err);
+    void showLoginCancelled();
+    void setAvatar(const QString &path);
+
+    // The text shown for a failure code.
+    static QString errorText(int errCode);
+
+    bool isInputValid() const;
+    bool isLoadingPageShown() const;
+    OrvelNetworkSettingDialog *networkSettingDialog() const;
+
+public slots:
+    void onInputChanged();
+    void onLogin();
+    void onCancelLogin();
+    void onClose();
+    void onNetworkSetting();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildForm();
+    void retranslate();
+
+    OrvelLoginController *controller = nullptr;
+    const bool autoLoginAllowed;
+
+    QFrame *widgetRoot = nullptr;
+    QStackedWidget *stakedWidget = nullptr;
+    QWidget *loginPage = nullptr;
+    QWidget *loaddingPage = nullptr;
+    QLabel *labelAvatar = nullptr;
+    QLineEdit *editMobile = nullptr;
+    QLineEdit *editPassword = nullptr;
+    QLabel *labelErrorMsg = nullptr;
+    QCheckBox *chkRememberPassword = nullptr;
+    QCheckBox *chkAutoLogin = nullptr;
+    QPushButton *btnLogin = nullptr;
+    QPushButton *btnNetworkSetting = nullptr;
+    QLabel *label = nullptr;
+    QPushButton *closePushButton = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *labelAvatarLoading = nullptr;
+    QLabel *labelLoading = nullptr;
+    QPushButton *btnCancelLogin = nullptr;
+    QPushButton *closePushButtonLoading = nullptr;
+    int lastErrorCode = 0;
+    bool cancelledShown = false;
+    QPointer<OrvelNetworkSettingDialog> networkDialog;
 };

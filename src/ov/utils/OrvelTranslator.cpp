@@ -1,0 +1,49 @@
+#include "utils/OrvelTranslator.h"
+
+#include "utils/OrvelHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTranslator>
+
+#include <memory>
+#include <vector>
+
+namespace {
+std::vector<std::unique_ptr<QTranslator>> &installed()
+{
+    static std::vector<std::unique_ptr<QTranslator>> translators;
+    return translators;
+}
+} // namespace
+
+QString OrvelTranslator::localeSuffix(const QString &language)
+{
+    return language.compare(QLatin1String("ZH_CN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("zh_CN")
+                                                                                : QStringLiteral("en_US");
+}
+
+QStringList OrvelTranslator::install(const QString &language)
+{
+    for (auto &translator : installed())
+        QCoreApplication::removeTranslator(translator.get());
+    installed().clear();
+
+    QStringList files;
+    const QString suffix = QStringLiteral("*_%1.qm").arg(localeSuffix(language));
+    const QDir dir(QStringLiteral(":/translations"));
+    for (const QString &name : dir.entryList({suffix}, QDir::Files, QDir::Name)) {
+        auto translator = std::make_unique<QTranslator>();
+        if (!translator->load(dir.filePath(name)))
+            continue;
+        QCoreApplication::installTranslator(translator.get());
+        installed().push_back(std::move(translator));
+        files << name;
+    }
+    return files;
+}
+
+QStringList OrvelTranslator::installConfigured()
+{
+    return install(OrvelHelper::getLanguage());
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+// Shared set-up of the sign-in tests: the stand-in service as the program's server, the real
+// sign-in model and controller registered with the app facade, and a recorder of bus events.
+#include "DeployStandIn.h"
+#include "FakeKeyStore.h"
+#include "StandInService.h"
+
+#include "NxEventDispatcher.h"
+#include "app/OrvelAppFacade.h"
+#include "app/OrvelEvents.h"
+#include "controller/OrvelLoginController.h"
+#include "model/OrvelLoginModel.h"
+
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+
+// Records the events a sign-in sends, in order, with text payloads.
+class EventRecorder
+{
+public:
+    EventRecorder()
+    {
+        for (const char *event : kEvents)
+            NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(event), &EventRecorder::onEvent, this);
+    }
+    ~EventRecorder()
+    {
+        for (const char *event : kEvents)
+            NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(event), &EventRecorder::onEvent, this);
+    }
+    void onEvent(const QString &event, const NxAny &data)
+    {
+        events.append({event, event == QLatin1String(OrvelEvents::CHANGE_VIEW_EVENT) ? nxAnyValue<QString>(data)
+                                                                                      : QString()});
+    }
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &e : events)
+            list << e.first;
+        return list;
+    }
+
+    QVector<QPair<QString, QString>> events;
+
+private:
+    static constexpr const char *kEvents[] = {OrvelEvents::CHANGE_VIEW_EVENT, OrvelEvents::HTTP_LOGIN_COMPLETE,
+                                              OrvelEvents::APP_QUIT_EVENT};
+};
+
+namespace LoginFixture {
+
+// Registers the sign-in model and controller once per test program (the facade lives for the run).
+inline OrvelLoginController *controller()
+{
+    auto &facade = OrvelAppFacade::instance();
+    if (!facade.getModel(QStringLiteral("orvel_login"))) {
+        OrvelLoginModel::setKeyStoreForTesting(std::make_shared<FakeKeyStore>());
+        facade.registerModel(new OrvelLoginModel(QStringLiteral("orvel_login")));
+        facade.registerController(new OrvelLoginController(QStringLiteral("orvel_login")));
+    }
+    return dynamic_cast<OrvelLoginController *>(facade.getController(QStringLiteral("orvel_login")));
+}
+
+inline OrvelLoginModel *model()
+{
+    controller();
+    return dynamic_cast<OrvelLoginModel *>(OrvelAppFacade::instance().getModel(QStringLiteral("orvel_login")));
+}
+
+inline OrvelLoginInfo form(const QString &user, const QString &password, int remember = 0, int autoLogin = 0)
+{
+    OrvelLoginInfo info;
+    info.username = user;
+    info.password = password;
+    info.shouldRememberPassword = remember;
+    info.shouldAutoLogin = autoLogin;
+    return info;
+}
+
+} // namespace LoginFixture
