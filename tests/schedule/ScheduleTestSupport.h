@@ -1,0 +1,89 @@
+#pragma once
+
+// Shared by the schedule tests: a signed-in student against the stand-in, and a recorder of
+// event-bus traffic.
+#include "DeployStandIn.h"
+#include "StandInService.h"
+#include "TestSupport.h"
+
+#include "app/OrvelEvents.h"
+#include "http/OrvelHttpApi.h"
+#include "http/OrvelRequest.h"
+#include "utils/OrvelDeployConfig.h"
+#include "utils/OrvelImageUtils.h"
+#include "utils/OrvelSessionData.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QTimer>
+
+namespace ScheduleTestSupport {
+
+// Points the program at the stand-in and adds the further web sites the schedule links use.
+inline bool deploy(const StandInService &standin)
+{
+    const QString path = TestSupport::testTmpDir() + QStringLiteral("/tarvo-deploy.ini");
+    if (!DeployStandIn::writeFile(standin, path))
+        return false;
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("hosts/playback_site"), QStringLiteral("play.example.test"));
+        ini.setValue(QStringLiteral("hosts/player_site"), QStringLiteral("player.example.test"));
+        ini.setValue(QStringLiteral("hosts/member_site"), QStringLiteral("member.example.test"));
+    }
+    return DeployStandIn::load(path);
+}
+
+// Signs the sample student in through the real sign-in request (the session cookie follows) and
+// stores the user as the session's own, as the sign-in controller does.
+inline bool signInStudent(int role = 1)
+{
+    const StandInService::Account account = StandInService::student();
+    OrvelRequest *request = OrvelHttpApi::requestStudentLogin(account.username, account.password);
+    QString answer;
+    bool done = false;
+    QEventLoop loop;
+    QObject::connect(request, &OrvelRequest::onSuccess, [&](const QString &response) { answer = response; });
+    QObject::connect(request, &OrvelRequest::onFinish, &loop, [&] { done = true; loop.quit(); });
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    if (answer.isEmpty())
+        return false;
+    const QJsonObject data = QJsonDocument::fromJson(answer.toUtf8()).object().value(QLatin1String("data")).toObject();
+    OrvelUserInfo user;
+    user.uid = data.value(QLatin1String("id")).toVariant().toString();
+    user.nickname = data.value(QLatin1String("nickname")).toString();
+    user.avatarUrl = data.value(QLatin1String("avatar")).toString();
+    user.avatarLocalPath = OrvelImageUtils::localPathFor(user.avatarUrl);
+    user.isSelf = true;
+    user.role = role;
+    OrvelSessionData::instance().addUser(user);
+    return !user.uid.isEmpty();
+}
+
+// Records every dispatch of one event with its text payload (empty for other payloads).
+class EventRecorder
+{
+public:
+    explicit EventRecorder(const QString &event)
+        : m_event(event)
+    {
+        NxEventDispatcher::instance().registEventHandle(
+            m_event, NxEventHandle{id(), [this](const QString &, const NxAny &data) {
+                                       auto *text = dynamic_cast<const NxAnyContent<QString> *>(data.content);
+                                       payloads.append(text ? text->value : QString());
+                                   }});
+    }
+    ~EventRecorder() { NxEventDispatcher::instance().removeEventHandle(m_event, NxEventHandle{id(), {}}); }
+
+    QStringList payloads;
+
+private:
+    QString id() const { return QStringLiteral("recorder-%1").arg(quintptr(this)); }
+    QString m_event;
+};
+
+} // namespace ScheduleTestSupport

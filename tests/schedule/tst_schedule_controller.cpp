@@ -1,0 +1,452 @@
+// The student schedule controller against the stand-in service, with the real home window bound.
+#include "ScheduleTestSupport.h"
+
+#include "app/OrvelApp.h"
+#include "app/OrvelAppFacade.h"
+#include "app/OrvelViewManager.h"
+#include "controller/OrvelStuScheduleController.h"
+#include "model/OrvelStuScheduleModel.h"
+#include "utils/OrvelIniValue.h"
+#include "view/schedule/OrvelScheduleClock.h"
+#include "view/schedule/student/OrvelBannerLabel.h"
+#include "view/schedule/student/OrvelClassDetailItem.h"
+#include "view/schedule/student/OrvelClassDetailWidget.h"
+#include "view/schedule/student/OrvelMaxNoticeView.h"
+#include "view/schedule/student/OrvelStuScheduleForm.h"
+#include "view/schedule/student/OrvelStuScheduleWidget.h"
+#include "view/schedule/student/OrvelTimeLabelList.h"
+
+#include "OvLiveEngineManager.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <QtTest>
+
+using ScheduleTestSupport::EventRecorder;
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
+class tst_schedule_controller : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void bindingLoadsTheWeekAndRefreshesWhileBound();
+    void dayCountFailures_data();
+    void dayCountFailures();
+    void dayNotFoundEmptiesTheCards();
+    void lastSelectedDayWins();
+    void hungServiceDoesNotBlockRefresh();
+    void webPages_data();
+    void webPages();
+    void appraisalCompletes();
+    void joinFromACard();
+    void currentNoticeSurvivesSignOut();
+    void otherRolesRequestNothing();
+
+private:
+    OrvelStuScheduleWidget *openWindow();
+    QString requestDate(const StandInService::Request &request) const;
+
+    StandInService standin;
+    std::unique_ptr<OrvelApp> app;
+    OrvelStuScheduleController *controller = nullptr;
+    OrvelStuScheduleModel *model = nullptr;
+    UrlCatcher catcher;
+};
+
+void tst_schedule_controller::initTestCase()
+{
+    QVERIFY2(standin.start(), qPrintable(standin.errorString()));
+    QVERIFY(ScheduleTestSupport::deploy(standin));
+    OvLiveEngineManager::instance().setLiveEngineType(2);
+    app = std::make_unique<OrvelApp>();
+    app->registerModels();
+    app->registerControllers();
+    controller = dynamic_cast<OrvelStuScheduleController *>(OrvelAppFacade::instance().getController("orvel_stu_schedule"));
+    model = dynamic_cast<OrvelStuScheduleModel *>(OrvelAppFacade::instance().getModel("orvel_stu_schedule"));
+    QVERIFY(controller && model);
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    QDesktopServices::setUrlHandler("https", &catcher, "open");
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+}
+
+void tst_schedule_controller::init()
+{
+    QVERIFY(standin.reset());
+    OrvelSessionData::instance().removeSelfUser();
+    OrvelSessionData::instance().setInClass(false);
+    QVERIFY(ScheduleTestSupport::signInStudent());
+    catcher.urls.clear();
+    OrvelStuScheduleController::setRefreshIntervalForTesting(0);
+    OrvelStuScheduleController::setRequestLimitForTesting(0);
+}
+
+void tst_schedule_controller::cleanup()
+{
+    if (QWidget *window = app->viewManager()->currentWindow())
+        delete window;
+    QTRY_VERIFY_WITH_TIMEOUT(!controller->isDateListPending() && !controller->isClassDetailPending(), 15000);
+}
+
+void tst_schedule_controller::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler("http");
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("file");
+    app.reset();
+}
+
+OrvelStuScheduleWidget *tst_schedule_controller::openWindow()
+{
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_stu_schedule"));
+    return qobject_cast<OrvelStuScheduleWidget *>(app->viewManager()->currentWindow());
+}
+
+QString tst_schedule_controller::requestDate(const StandInService::Request &request) const
+{
+    return QUrlQuery(request.query).queryItemValue(QStringLiteral("date"));
+}
+
+void tst_schedule_controller::bindingLoadsTheWeekAndRefreshesWhileBound()
+{
+    OrvelStuScheduleController::setRefreshIntervalForTesting(150);
+    QPointer<OrvelStuScheduleWidget> window = openWindow();
+    QVERIFY(window);
+    QVERIFY(controller->refreshTimerForTesting());
+    QCOMPARE(controller->refreshTimerForTesting()->interval(), 150);
+    QCOMPARE(NxEventDispatcher::instance().handleCount("REFRESH_SCHEDULE"), 1);
+
+    // The first answer selects today; the strip shows today's week and asks for today's classes.
+    const uint today = uint(OrvelScheduleClock::todayMidnightSecs());
+    QTRY_COMPARE(controller->getSelectedDate(), today);
+    QTRY_VERIFY(!standin.requestsTo("/PcStudents/getBookedClass").isEmpty());
+    QCOMPARE(requestDate(standin.requestsTo("/PcStudents/getBookedClass").first()), QString::number(today));
+    QCOMPARE(window->weekStripForTesting()->cellCount(), 7);
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(cards->bookedCards().size() + cards->completedCards().size(), 6);
+    QCOMPARE(cards->completedCards().size(), 1);
+    QCOMPARE(cards->completedCards().first()->getData().id, QStringLiteral("5000500"));
+    QTRY_COMPARE(model->getNoticeList().size(), 4);
+    QTRY_COMPARE(model->getBannerList().size(), 3);
+    QCOMPARE(standin.requestsTo("/Public/allNotice").size(), 1);
+    QCOMPARE(standin.requestsTo("/Public/bannerList").size(), 1);
+
+    // The avatar is fetched, stored under app/avatar and shown.
+    const QString avatar = OrvelSessionData::instance().getSelfUser()->avatarLocalPath;
+    QTRY_COMPARE(OrvelIniValue::getNormalValue("app/avatar").toString(), avatar);
+    QVERIFY(!window->formForTesting()->labelUserHead->pixmap(Qt::ReturnByValue).isNull());
+
+    // Refreshes follow every interval while the window is bound...
+    QTRY_VERIFY(standin.requestsTo("/PcStudents/getBookedClassListNew").size() >= 3);
+
+    // ... and stop with it.
+    delete window.data();
+    QVERIFY(!controller->refreshTimerForTesting());
+    QCOMPARE(NxEventDispatcher::instance().handleCount("REFRESH_SCHEDULE"), 0);
+    QTRY_VERIFY(!controller->isDateListPending());
+    const int sent = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
+    QTest::qWait(500);
+    QCOMPARE(standin.requestsTo("/PcStudents/getBookedClassListNew").size(), sent);
+
+    // A later window shows the banners of the earlier answer at once.
+    window = openWindow();
+    QVERIFY(!window->bannerForTesting()->dots().isEmpty());
+}
+
+void tst_schedule_controller::dayCountFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("inClass");
+    QTest::addColumn<bool>("signedOut");
+    QTest::newRow("401, not in class") << "401" << false << true;
+    QTest::newRow("401 in class") << "401" << true << false;
+    QTest::newRow("session expired") << "expired" << false << true;
+    QTest::newRow("500") << "500" << false << false;
+    QTest::newRow("HTTP 502") << "status502" << false << false;
+    QTest::newRow("no answer at all (errCode 0)") << "refused" << false << true;
+    QTest::newRow("answer not JSON") << "html" << false << false;
+}
+
+void tst_schedule_controller::dayCountFailures()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, inClass);
+    QFETCH(bool, signedOut);
+    QPointer<OrvelStuScheduleWidget> window = openWindow();
+    QTRY_VERIFY(!controller->isDateListPending() && !controller->isClassDetailPending());
+    OrvelSessionData::instance().setInClass(inClass);
+
+    const QString path = QStringLiteral("/new/NV1/PcStudents/getBookedClassListNew");
+    if (failure == QLatin1String("401"))
+        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 401}, {"errorMsg", "please login"}}));
+    else if (failure == QLatin1String("500"))
+        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 500}}));
+    else if (failure == QLatin1String("status502"))
+        QVERIFY(standin.setFault({{"path", path}, {"status", 502}}));
+    else if (failure == QLatin1String("html"))
+        QVERIFY(standin.setFault({{"path", path}, {"body", "<html>busy</html>"}}));
+    else if (failure == QLatin1String("expired"))
+        QVERIFY(standin.expireSessions());
+    else {
+        // Every line at a closed port: the request fails without an HTTP status.
+        const QString dead = TestSupport::testTmpDir() + QStringLiteral("/dead-deploy.ini");
+        QSettings ini(dead, QSettings::IniFormat);
+        for (int line = 0; line < 7; ++line)
+            ini.setValue(QStringLiteral("lines/line%1").arg(line), QStringLiteral("https://127.0.0.1:1"));
+        ini.sync();
+        QVERIFY(DeployStandIn::load(dead));
+    }
+
+    EventRecorder logout(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT));
+    const int answered = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
+    controller->requestDateList();
+    QTRY_VERIFY(!controller->isDateListPending());
+    QVERIFY(ScheduleTestSupport::deploy(standin));
+    OrvelSessionData::instance().setInClass(false);
+    if (failure != QLatin1String("refused"))
+        QCOMPARE(standin.requestsTo("/PcStudents/getBookedClassListNew").size(), answered + 1);
+
+    if (signedOut) {
+        QCOMPARE(logout.payloads, QStringList{"orvel_login"});
+        // The view manager replaced the home window with the sign-in window.
+        QTRY_VERIFY(!window);
+    } else {
+        QVERIFY(logout.payloads.isEmpty());
+        QVERIFY(window);
+    }
+}
+
+void tst_schedule_controller::dayNotFoundEmptiesTheCards()
+{
+    OrvelStuScheduleWidget *window = openWindow();
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(cards->bookedCards().size(), 5);
+    const int today = int(controller->getSelectedDate());
+
+    // Any other failure shows the list still held for the day.
+    QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClass"}, {"status", 500}, {"count", 1}}));
+    controller->requestClassDetail(today);
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QCOMPARE(cards->bookedCards().size(), 5);
+    QVERIFY(!model->getClassList(today).isEmpty());
+
+    // The service's "no class" for the day empties it.
+    QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClass"}, {"errorCode", 404}, {"count", 1}}));
+    controller->requestClassDetail(today);
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QVERIFY(model->getClassList(today).isEmpty());
+    QVERIFY(cards->bookedCards().isEmpty());
+    QVERIFY(cards->noClassLabel()->isVisibleTo(cards));
+}
+
+void tst_schedule_controller::lastSelectedDayWins()
+{
+    OrvelStuScheduleWidget *window = openWindow();
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(cards->bookedCards().size(), 5);
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    const int today = int(controller->getSelectedDate());
+    const int yesterday = int(QDateTime(OrvelScheduleClock::today().addDays(-1), QTime(0, 0)).toSecsSinceEpoch());
+    const int tomorrow = int(QDateTime(OrvelScheduleClock::today().addDays(1), QTime(0, 0)).toSecsSinceEpoch());
+
+    // The first answers are slow; the user picks three days in a row.
+    QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClass"}, {"delayMs", 400}, {"count", 2}}));
+    QVERIFY(standin.clearRequests());
+    controller->requestClassDetail(yesterday);
+    controller->requestClassDetail(tomorrow);
+    QVERIFY(controller->isClassDetailPending());
+    controller->requestClassDetail(today);
+    QVERIFY(controller->isClassDetailPending());
+    QTRY_VERIFY(!controller->isClassDetailPending());
+
+    // Only the day selected last reaches the cards.
+    QCOMPARE(cards->bookedCards().size() + cards->completedCards().size(), 6);
+    for (OrvelClassDetailItem *card : cards->bookedCards())
+        QVERIFY2(card->getData().id.startsWith("500050"), qPrintable(card->getData().id));
+    const auto sent = standin.requestsTo("/PcStudents/getBookedClass");
+    QVERIFY(!sent.isEmpty());
+    QCOMPARE(requestDate(sent.last()), QString::number(today));
+    for (const auto &request : sent)
+        QVERIFY(requestDate(request) != QString::number(tomorrow) || &request != &sent.last());
+}
+
+void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
+{
+    OrvelStuScheduleController::setRequestLimitForTesting(300);
+    QPointer<OrvelStuScheduleWidget> window = openWindow();
+    QTRY_VERIFY(!controller->isDateListPending());
+    QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClassListNew"}, {"hang", true}, {"count", 1}}));
+    EventRecorder logout(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT));
+    controller->requestDateList();
+    QVERIFY(controller->isDateListPending());
+    // Given up as a time-out: not a sign-out, and the next refresh goes out.
+    QTRY_VERIFY(!controller->isDateListPending());
+    QVERIFY(logout.payloads.isEmpty());
+    QVERIFY(window);
+    QVERIFY(standin.releaseHangs());
+    const int sent = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
+    controller->requestDateList();
+    QTRY_VERIFY(!controller->isDateListPending());
+    QCOMPARE(standin.requestsTo("/PcStudents/getBookedClassListNew").size(), sent + 1);
+}
+
+void tst_schedule_controller::webPages_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("classId");
+    QTest::addColumn<QString>("expected"); // %W web host, %T token
+    const QString fast = QStringLiteral("%W/Web/Index/fast_login?token=%T&url=");
+    QTest::newRow("0 personal centre") << 0 << "" << "%W/Web/Index/fast_login?token=%T";
+    QTest::newRow("1 online service") << 1 << "" << "%W/Index/forPlatform?windows=1&token=%T";
+    QTest::newRow("1 online service by event") << -1 << "" << "%W/Index/forPlatform?windows=1&token=%T";
+    QTest::newRow("2 book classes") << 2 << "" << fast.left(fast.size() - 5) + "&url=http://member.example.test/BookClass/index/";
+    QTest::newRow("3 preview") << 3 << "5000501" << fast + "%W/MemberCenter/MySchedule/prepare/id/5000501";
+    QTest::newRow("3 preview, assessment") << 30 << "5000502" << fast + "%W/MemberCenter/MySchedule/prepareCp/id/5000502";
+    QTest::newRow("4 memo") << 4 << "5000500" << fast + "%W/MemberCenter/MySchedule/getMemo/id/5000500";
+    QTest::newRow("5 playback, animated") << 5 << "5000500"
+                                          << "http://play.example.test/Web/Index/fast_login?token=%T&url="
+                                             "http://player.example.test/#/playback?web_materials=lesson-7001&isplayback=1&class_id=5000500";
+    QTest::newRow("7 micro class") << 7 << "5000500" << fast + "https://member.example.test/static/web/microclass/?mid=%M";
+    QTest::newRow("help, no token") << 100 << "" << "%W/Web/PlatformInfo/index";
+}
+
+void tst_schedule_controller::webPages()
+{
+    QFETCH(int, type);
+    QFETCH(QString, classId);
+    QFETCH(QString, expected);
+    OrvelStuScheduleWidget *window = openWindow();
+    QTRY_COMPARE(window->classCardsForTesting()->bookedCards().size(), 5);
+    QVERIFY(standin.clearRequests());
+
+    switch (type) {
+    case 0: controller->openPersonCenter(); break;
+    case 1: controller->openOnlineService(); break;
+    case -1: OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::OPEN_ONLINE_HELP)); break;
+    case 2: controller->openBookClasses(); break;
+    case 3: controller->openPreview(classId, false); break;
+    case 30: controller->openPreview(classId, true); break;
+    case 4: controller->openMemo(classId); break;
+    case 5: controller->openPlayback(classId, true, QStringLiteral("lesson-7001")); break;
+    case 7: controller->openMicroClass(classId); break;
+    default: controller->openHelpCenter(); break;
+    }
+    QTRY_COMPARE(catcher.urls.size(), 1);
+    expected.replace("%W", OrvelHttpApi::getWebHost());
+    expected.replace("%T", model->getToken());
+    expected.replace("%M", model->getClassInfo(classId).mid);
+    QCOMPARE(catcher.urls.first(), QUrl(expected, QUrl::TolerantMode));
+    if (type == 100) {
+        QVERIFY(standin.requestsTo("/PcStudents/fastLandToken").isEmpty());
+    } else {
+        QCOMPARE(standin.requestsTo("/PcStudents/fastLandToken").size(), 1);
+        QCOMPARE(model->getToken().size(), 32);
+    }
+}
+
+void tst_schedule_controller::appraisalCompletes()
+{
+    openWindow();
+    OrvelSessionData::instance().setClassId(QStringLiteral("5000501"));
+    EventRecorder done(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE));
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER));
+    QTRY_COMPARE(done.payloads.size(), 1);
+    QCOMPARE(catcher.urls.size(), 1);
+    QCOMPARE(catcher.urls.first().toString(QUrl::FullyDecoded),
+             OrvelHttpApi::getFastLoginUrl() + "?token=" + model->getToken() + "&url=" + OrvelHttpApi::getWebHost()
+                 + "/MemberCenter/Index?ccid=5000501");
+
+    // Without a token nothing can be opened, and the class is still left.
+    QVERIFY(standin.setAnswerData("/PcStudents/fastLandToken", QJsonObject()));
+    catcher.urls.clear();
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER));
+    QTRY_COMPARE(done.payloads.size(), 2);
+    QVERIFY(catcher.urls.isEmpty());
+    OrvelSessionData::instance().setClassId(QString());
+}
+
+void tst_schedule_controller::joinFromACard()
+{
+    OrvelStuScheduleWidget *window = openWindow();
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(cards->bookedCards().size(), 5);
+    EventRecorder join(QString::fromLatin1(OrvelEvents::JOIN_CLASS));
+    OrvelClassDetailItem *card = nullptr;
+    for (OrvelClassDetailItem *c : cards->bookedCards())
+        card = c->getData().id == QLatin1String("5000501") ? c : card;
+    QVERIFY(card);
+    QVERIFY(card->joinButton()->isEnabled());
+    QTest::mouseClick(card->joinButton(), Qt::LeftButton);
+    QCOMPARE(join.payloads, QStringList{"5000501"});
+}
+
+void tst_schedule_controller::currentNoticeSurvivesSignOut()
+{
+    QPointer<OrvelStuScheduleWidget> window = openWindow();
+    QTRY_VERIFY(!controller->isDateListPending());
+    QString shownTitle;
+    QString shownContent;
+    // The dialog runs modally inside the request's answer; a sign-out arrives while it is open.
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<OrvelMaxNoticeView *>(w);
+            if (!dialog || !dialog->isVisible() || !shownTitle.isEmpty())
+                continue;
+            shownTitle = dialog->titleLabel()->text();
+            shownContent = dialog->contentView()->toPlainText();
+            OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), QStringLiteral("orvel_login"));
+            QPointer<OrvelMaxNoticeView> guard = dialog;
+            QTimer::singleShot(200, [guard] {
+                if (guard)
+                    guard->accept();
+            });
+        }
+    });
+    poll.start(20);
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_CURRENT_NOTICE));
+    QTRY_VERIFY(!shownTitle.isEmpty());
+    QTRY_VERIFY(!window);
+    poll.stop();
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    const OrvelNoticeInfo newest = model->getNoticeList().first();
+    QCOMPARE(shownTitle, newest.title);
+    QCOMPARE(shownContent, newest.content);
+}
+
+void tst_schedule_controller::otherRolesRequestNothing()
+{
+    OrvelSessionData::instance().removeSelfUser();
+    QVERIFY(ScheduleTestSupport::signInStudent(0));
+    QVERIFY(standin.clearRequests());
+    openWindow();
+    QVERIFY(controller->refreshTimerForTesting());
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_CURRENT_NOTICE));
+    // The avatar is still fetched; nothing of the schedule is.
+    QTRY_VERIFY(!standin.requestsTo("/files/avatar-30001.png").isEmpty() || OrvelImageUtils::instance().isPending(
+                    OrvelSessionData::instance().getSelfUser()->avatarUrl) || QFile::exists(OrvelSessionData::instance().getSelfUser()->avatarLocalPath));
+    QTest::qWait(200);
+    QVERIFY(standin.requestsTo("/Public/allNotice").isEmpty());
+    QVERIFY(standin.requestsTo("/Public/bannerList").isEmpty());
+    QVERIFY(standin.requestsTo("/PcStudents/getBookedClassListNew").isEmpty());
+    QVERIFY(standin.requestsTo("/Public/orvelNotice").isEmpty());
+}
+
+QTEST_MAIN(tst_schedule_controller)
+#include "tst_schedule_controller.moc"
