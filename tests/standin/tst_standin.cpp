@@ -310,6 +310,10 @@ void tst_standin::faultAnswers()
 
 void tst_standin::faultCountRunsOut()
 {
+    // A misspelt knob is refused rather than silently ignored.
+    QVERIFY(!m_standin.setFault({ { "path", "/x" }, { "errorcode", 500 } }));
+    QVERIFY(m_standin.errorString().contains("errorcode"));
+
     const QString path = studentBase + "/Public/bannerList";
     QVERIFY(m_standin.setFault({ { "path", path }, { "errorCode", 500 }, { "count", 2 } }));
     QCOMPARE(json(get(path)).value("errorCode").toInt(), 500);

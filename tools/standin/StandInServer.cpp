@@ -443,6 +443,16 @@ void StandInServer::handleControl(const httplib::Request& req, const std::string
         releaseHangs();
         sendJson(res, QJsonObject { { "ok", true } });
     } else if (!isGet && command == "fault") {
+        // A misspelt key would make a knob that silently does nothing.
+        static const QStringList known { "path", "prefix", "count", "delayMs", "hang", "status", "body",
+                                         "contentType", "errorCode", "errorMsg", "redirect", "closeAfterBytes",
+                                         "throttleBytesPerSecond" };
+        for (const QString& key : json.keys()) {
+            if (!known.contains(key)) {
+                sendJson(res, QJsonObject { { "error", "unknown fault key: " + key } }, 400);
+                return;
+            }
+        }
         Fault fault;
         fault.path = json.value("path").toString().toStdString();
         fault.prefix = json.value("prefix").toBool();
