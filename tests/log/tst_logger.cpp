@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,25 @@ private slots:
         m_runDir = OrvelLogger::instance().getLogDir();
         QVERIFY(!m_runDir.isEmpty());
         QVERIFY(!read(actionLog()).contains("said before"));
+    }
+
+    // No run folder can be made (a file holds the log folder's name): no paths, no files, and the
+    // messages still reach standard error. In a child process, as the logger is one per process.
+    void withoutRunFolder()
+    {
+        QTemporaryDir home(QDir(qEnvironmentVariable("TARVO_TEST_TMP", QDir::tempPath())).filePath("nologXXXXXX"));
+        QVERIFY(home.isValid());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARVO_LOGGER_CHILD", "nofolder");
+        env.insert("XDG_DATA_HOME", home.path());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("dir=[] agora=[]"));
+        QVERIFY(child.readAllStandardError().contains("still heard"));
     }
 
     void runFolder()
@@ -206,5 +226,25 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_logger)
+static int childWithoutRunFolder(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QFile blocker(OrvelHelper::getCachePath() + QStringLiteral("log"));
+    if (!blocker.open(QIODevice::WriteOnly))
+        return 3;
+    blocker.close();
+    OrvelLogger &logger = OrvelLogger::instance();
+    qInfo("still heard");
+    std::printf("dir=[%s] agora=[%s]\n", qPrintable(logger.getLogDir()), qPrintable(logger.getAgoraLogPath()));
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariable("TARVO_LOGGER_CHILD") == QLatin1String("nofolder"))
+        return childWithoutRunFolder(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_logger test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logger.moc"

@@ -35,7 +35,7 @@ thread_local bool t_inHandler = false;
 
 void toStandardError(const QString &text)
 {
-    QByteArray bytes = text.toLocal8Bit();
+    QByteArray bytes = text.toUtf8();  // no codec lookup: this also runs during exit
     bytes.append('\n');
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
