@@ -86,7 +86,8 @@ OrvelHttpFileRequest::~OrvelHttpFileRequest()
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        if (!m_replyFailed && reply->isRunning())
+            reply->abort();
         reply->deleteLater();
     }
     discardFile();
@@ -133,7 +134,9 @@ void OrvelHttpFileRequest::abortRequest()
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         reply->disconnect(this);
-        reply->abort();
+        // A reply that has reported its own error is not aborted on top of it.
+        if (!m_replyFailed && reply->isRunning())
+            reply->abort();
     }
     discardFile();
 }
@@ -195,6 +198,9 @@ void OrvelHttpFileRequest::onReadyRead()
     if (m_reported || !m_reply)
         return;
     const QByteArray data = m_reply->readAll();
+    // Counted here as well: the network layer reports progress at most every 100 ms, so the last
+    // report can lag behind what has arrived.
+    m_received += data.size();
     if (m_saveFile) {
         if (!writeChunk(data))
             fail(HTTP_ERROR_FILE, -10000, QStringLiteral("write file error !"));
@@ -207,7 +213,7 @@ void OrvelHttpFileRequest::onDownloadProgress(qint64 received, qint64 total)
 {
     if (m_reported)
         return;
-    m_received = received;
+    m_received = qMax(m_received, received);
 
     // The speed and time left are for the log only; once a second is plenty.
     const qint64 now = m_clock.elapsed();
@@ -278,6 +284,7 @@ void OrvelHttpFileRequest::onReplyError(QNetworkReply::NetworkError code)
         onReplysslError({});
         return;
     }
+    m_replyFailed = true;
     qWarning() << "request file network  err : code is "
                << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code)
                << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
@@ -295,6 +302,7 @@ void OrvelHttpFileRequest::onReplysslError(const QList<QSslError> &errors)
     takeOutcome();
     m_failed = true;
     m_reply->disconnect(this);
+    m_replyFailed = true;
     discardFile();
     OrvelHttpManager::instance().clearConnectionCacheLater();
     emit onFail(HTTP_ERROR_SSL, -10000, QStringLiteral("download ssl error !"));

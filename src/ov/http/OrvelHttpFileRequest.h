@@ -79,6 +79,7 @@ private:
     bool m_tooSlow = false;
     bool m_failed = false;
     bool m_reported = false;
+    bool m_replyFailed = false;
     QElapsedTimer m_clock;
     qint64 m_lastLogMs = -1;
     qint64 m_lastLogReceived = 0;

@@ -55,7 +55,9 @@ void OrvelRequest::dropReply()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    // A reply that has reported its own error is not aborted on top of it.
+    if (!m_replyFailed && reply->isRunning())
+        reply->abort();
     reply->deleteLater();
 }
 
@@ -184,6 +186,7 @@ void OrvelRequest::onReplyError(QNetworkReply::NetworkError code)
         onReplysslError({});
         return;
     }
+    m_replyFailed = true;
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qWarning() << "request network error :" << OrvelHttpManager::logSafeUrl(m_url)
                << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code) << status;
@@ -199,6 +202,7 @@ void OrvelRequest::onReplysslError(const QList<QSslError> &errors)
     // The errors are not ignored, so the reply fails the handshake on its own; its later signals
     // are no longer ours. It is released with this request.
     m_reply->disconnect(this);
+    m_replyFailed = true;
     OrvelHttpManager::instance().clearConnectionCacheLater();
     fail(HTTP_ERROR_SSL, -1000, QStringLiteral("ssl error !"));
 }

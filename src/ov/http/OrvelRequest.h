@@ -62,6 +62,7 @@ private:
     bool m_failed = false;
     bool m_timedOut = false;
     bool m_reported = false;
+    bool m_replyFailed = false;
     bool m_acceptAnyAnswer = false;
     QVariant m_userData;
 };
