@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     }
     // Keep the benchmark's output to its result.
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-        if (type >= QtWarningMsg)
+        if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
     QFile::remove(args.at(2));
