@@ -21,7 +21,7 @@ secs() { # command... -> elapsed seconds, wall clock
 }
 median() { sort -n | awk '{a[NR]=$1} END{ if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
 
-: >"$tmp/zo"; : >"$tmp/zt"; : >"$tmp/uo"; : >"$tmp/ut"
+: >"$tmp/zo"; : >"$tmp/zt"; : >"$tmp/uo"; : >"$tmp/ut"; : >"$tmp/do"; : >"$tmp/dt"
 for _ in $(seq "$runs"); do
   rm -f "$tmp/ours.zip" "$tmp/tool.zip"
   secs "$bench" zip "$tmp/run" "$tmp/ours.zip" >>"$tmp/zo"
@@ -36,10 +36,17 @@ for _ in $(seq "$runs"); do
   rm -rf "$tmp/uo-out" "$tmp/ut-out"
   secs "$bench" unzip "$tmp/big.zip" "$tmp/uo-out" >>"$tmp/uo"
   secs unzip -q -o "$tmp/big.zip" -d "$tmp/ut-out" >>"$tmp/ut"
+  # and the deflated log archive, which costs inflating
+  rm -rf "$tmp/do-out" "$tmp/dt-out"
+  secs "$bench" unzip "$tmp/ours.zip" "$tmp/do-out" >>"$tmp/do"
+  secs unzip -q -o "$tmp/ours.zip" -d "$tmp/dt-out" >>"$tmp/dt"
 done
+diff -r "$tmp/do-out" "$tmp/run" >/dev/null || { echo "unpacked log archive differs from the folder"; exit 1; }
 diff -r "$tmp/uo-out" "$tmp/ut-out" >/dev/null || { echo "unpacked trees differ"; exit 1; }
 
 zo=$(median <"$tmp/zo"); zt=$(median <"$tmp/zt"); uo=$(median <"$tmp/uo"); ut=$(median <"$tmp/ut")
+io=$(median <"$tmp/do"); it=$(median <"$tmp/dt")
 echo "runs: $runs each; medians, wall clock"
 printf "zip   %4d MB folder:  ours %7.3f s   zip tool   %7.3f s   ratio %.2f\n" "$mb" "$zo" "$zt" "$(awk -v a="$zo" -v b="$zt" 'BEGIN{print a/b}')"
 printf "unzip %4d MB archive: ours %7.3f s   unzip tool %7.3f s   ratio %.2f\n" "$mb" "$uo" "$ut" "$(awk -v a="$uo" -v b="$ut" 'BEGIN{print a/b}')"
+printf "unzip deflated log archive (%d MB of files): ours %7.3f s   unzip tool %7.3f s   ratio %.2f\n" "$mb" "$io" "$it" "$(awk -v a="$io" -v b="$it" 'BEGIN{print a/b}')"
