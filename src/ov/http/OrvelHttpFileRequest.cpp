@@ -85,9 +85,7 @@ OrvelHttpFileRequest::~OrvelHttpFileRequest()
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         m_reply = nullptr;
-        reply->disconnect(this);
-        if (!m_replyFailed && reply->isRunning())
-            reply->abort();
+        OrvelHttpManager::stopReply(reply, this, m_replyFailed);
         reply->deleteLater();
     }
     discardFile();
@@ -131,13 +129,7 @@ void OrvelHttpFileRequest::discardFile()
 
 void OrvelHttpFileRequest::abortRequest()
 {
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        reply->disconnect(this);
-        // A reply that has reported its own error is not aborted on top of it.
-        if (!m_replyFailed && reply->isRunning())
-            reply->abort();
-    }
+    OrvelHttpManager::stopReply(m_reply, this, m_replyFailed);
     discardFile();
 }
 

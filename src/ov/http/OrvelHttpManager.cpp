@@ -72,6 +72,15 @@ QByteArray OrvelHttpManager::encodeFields(const QMap<QString, QString> &fields)
     return body;
 }
 
+void OrvelHttpManager::stopReply(QNetworkReply *reply, QObject *watcher, bool replyFailed)
+{
+    if (!reply)
+        return;
+    reply->disconnect(watcher);
+    if (!replyFailed && reply->isRunning())
+        reply->abort();
+}
+
 QString OrvelHttpManager::logSafeUrl(const QString &url)
 {
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment).toString();

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QObject;
 class QNetworkReply;
 class QNetworkRequest;
 class QUrl;
@@ -48,6 +49,9 @@ public:
     // Form and query encoding: fields in ascending name order, names and values fully
     // percent-encoded as UTF-8, so "+", "&", "=", "%" and non-ASCII text arrive as given.
     static QByteArray encodeFields(const QMap<QString, QString> &fields);
+    // Detaches watcher from the reply and aborts it, unless it is over or has reported its own
+    // error (aborting then would make it report a second one).
+    static void stopReply(QNetworkReply *reply, QObject *watcher, bool replyFailed);
     // A URL fit for a log line: no query, no user info.
     static QString logSafeUrl(const QString &url);
 

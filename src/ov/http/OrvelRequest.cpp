@@ -54,10 +54,7 @@ void OrvelRequest::dropReply()
         return;
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
-    reply->disconnect(this);
-    // A reply that has reported its own error is not aborted on top of it.
-    if (!m_replyFailed && reply->isRunning())
-        reply->abort();
+    OrvelHttpManager::stopReply(reply, this, m_replyFailed);
     reply->deleteLater();
 }
 

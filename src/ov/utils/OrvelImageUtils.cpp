@@ -54,24 +54,27 @@ QString OrvelImageUtils::getImage(const QString &url, const QString &filePath)
     return QString();
 }
 
-void OrvelImageUtils::onDownloadSuccess()
+bool OrvelImageUtils::takeFinished(QString *url, QString *filePath)
 {
     auto *request = qobject_cast<OrvelHttpFileRequest *>(sender());
     if (!request)
-        return;
-    const QString url = request->getUrl();
-    const QString filePath = request->getFilePath();
-    m_pending.remove(url);
-    emit onImageDownload(url, filePath);
+        return false;
+    *url = request->getUrl();
+    *filePath = request->getFilePath();
+    m_pending.remove(*url);
+    return true;
+}
+
+void OrvelImageUtils::onDownloadSuccess()
+{
+    QString url, filePath;
+    if (takeFinished(&url, &filePath))
+        emit onImageDownload(url, filePath);
 }
 
 void OrvelImageUtils::onDownloadFail()
 {
-    auto *request = qobject_cast<OrvelHttpFileRequest *>(sender());
-    if (!request)
-        return;
-    const QString url = request->getUrl();
-    const QString filePath = request->getFilePath();
-    m_pending.remove(url);
-    emit onImageDownloadFail(url, filePath);
+    QString url, filePath;
+    if (takeFinished(&url, &filePath))
+        emit onImageDownloadFail(url, filePath);
 }

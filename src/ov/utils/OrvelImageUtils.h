@@ -37,6 +37,8 @@ private slots:
 
 private:
     OrvelImageUtils() = default;
+    // The URL and path of the download that sent the current signal, no longer pending.
+    bool takeFinished(QString *url, QString *filePath);
 
     QMap<QString, QPointer<OrvelHttpFileRequest>> m_pending;
 };
