@@ -80,8 +80,7 @@ void OrvelBannerLabel::addBannerButton(QWidget *dotParent)
         dot->setStyleSheet(dotStyle(i == 0));
         dot->setCursor(Qt::ArrowCursor);
         connect(dot, &QPushButton::clicked, this, &OrvelBannerLabel::onDotClicked);
-        if (n != 1)
-            dot->show();
+        dot->setVisible(n != 1);
         dotButtons.append(dot);
     }
 }

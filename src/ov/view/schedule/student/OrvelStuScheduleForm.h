@@ -15,7 +15,7 @@ class QWidget;
 // logic and the style sheets use.
 class OrvelStuScheduleForm
 {
-    Q_DECLARE_TR_FUNCTIONS(OrvelStuScheduleWidget)
+    Q_DECLARE_TR_FUNCTIONS(OrvelStuScheduleForm)
 public:
     void setupUi(QWidget *window);
     void retranslateUi(QWidget *window);

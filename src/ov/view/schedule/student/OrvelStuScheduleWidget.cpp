@@ -155,3 +155,12 @@ void OrvelStuScheduleWidget::resizeEvent(QResizeEvent *event)
     placeNotice();
     OrvelScheduleWidget::resizeEvent(event);
 }
+
+void OrvelStuScheduleWidget::showEvent(QShowEvent *event)
+{
+    // The name label gets its style sheet font when it is first polished; elide again with it.
+    ensurePolished();
+    form->labelUserName->ensurePolished();
+    updateUserName();
+    OrvelScheduleWidget::showEvent(event);
+}
