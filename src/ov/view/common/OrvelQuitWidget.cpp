@@ -71,9 +71,19 @@ OrvelQuitWidget::OrvelQuitWidget(QWidget *parent)
     btnCancel = new QPushButton(body);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(250, 130, 61, 31);
-    for (QWidget *w : {static_cast<QWidget *>(radioLogout), static_cast<QWidget *>(radioQuit),
-                       static_cast<QWidget *>(btnYes), static_cast<QWidget *>(btnCancel)})
-        w->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    const QString radioStyle = QStringLiteral(
+        "QRadioButton{font-size: 12px; color: #333333;}"
+        "QRadioButton::indicator{width: 12px; height: 12px; border-radius: 7px; border: 1px solid #8a8f99;"
+        " background: #ffffff;}"
+        "QRadioButton::indicator:checked{width: 6px; height: 6px; border: 4px solid #55aaf5;}");
+    radioLogout->setStyleSheet(radioStyle);
+    radioQuit->setStyleSheet(radioStyle);
+    btnYes->setStyleSheet(QStringLiteral("QPushButton{font-size: 12px; color: #ffffff; background: #55aaf5;"
+                                         " border: none; border-radius: 4px;}"
+                                         "QPushButton:hover{background: #3ea2f1;}"));
+    btnCancel->setStyleSheet(QStringLiteral("QPushButton{font-size: 12px; color: #555555; background: #ffffff;"
+                                            " border: 1px solid #cccccc; border-radius: 4px;}"
+                                            "QPushButton:hover{background: #f3f3f3;}"));
     btnYes->setCursor(Qt::PointingHandCursor);
     btnCancel->setCursor(Qt::PointingHandCursor);
 

@@ -126,7 +126,7 @@ QLabel *OrvelClassDetailItem::addRow(QVBoxLayout *column, const char *iconName, 
     label->setObjectName(QLatin1String(labelName));
     label->setTextFormat(Qt::PlainText);
     label->setMinimumHeight(timeRow ? 28 : 24);
-    row->addWidget(label, 1);
+    row->addWidget(label, 1, Qt::AlignLeft | Qt::AlignVCenter);
     if (extra)
         row->addWidget(extra);
     column->addLayout(row);

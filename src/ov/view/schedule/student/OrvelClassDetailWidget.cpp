@@ -13,6 +13,8 @@ OrvelClassDetailWidget::OrvelClassDetailWidget(QWidget *parent)
     OrvelMaterialBaseInfo::registerMetaTypes();
     setObjectName(QStringLiteral("OrvelClassDetailWidget"));
     resize(500, 600);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#OrvelClassDetailWidget{background: #ffffff;}"));
     auto *column = new QVBoxLayout(this);
     column->setSpacing(20);
     column->setContentsMargins(0, 20, 0, 0);

@@ -48,10 +48,10 @@ QPushButton *sideButton(QWidget *parent, const char *name, const char *image)
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(QStringLiteral(":/image/schedule/%1.png").arg(QLatin1String(image))));
-    button->setIconSize(QSize(18, 18));
+    button->setIconSize(QSize(16, 16));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QPushButton{font: 14px \"Microsoft YaHei\"; color: #555555; border: none;"
-                                         " text-align: left; padding-left: 14px;}"
+    button->setStyleSheet(QStringLiteral("QPushButton{font: 13px \"Microsoft YaHei\"; color: #555555; border: none;"
+                                         " text-align: left; padding-left: 6px;}"
                                          "QPushButton:hover, QPushButton:pressed{background: #cccccc;}"));
     return button;
 }

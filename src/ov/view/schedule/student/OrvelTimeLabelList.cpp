@@ -5,6 +5,7 @@
 #include "view/schedule/student/OrvelTimeLabel.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -37,6 +38,17 @@ OrvelTimeLabelList::OrvelTimeLabelList(OrvelStuScheduleForm *f)
     connect(form->dateWidget, &QListWidget::itemClicked, this, &OrvelTimeLabelList::onItemClicked);
     connect(form->btnPreWeek, &QPushButton::clicked, this, &OrvelTimeLabelList::onPreWeek);
     connect(form->btnNextWeek, &QPushButton::clicked, this, &OrvelTimeLabelList::onNextWeek);
+    form->widgetWeek->installEventFilter(this);
+}
+
+bool OrvelTimeLabelList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == form->widgetWeek && event->type() == QEvent::Resize) {
+        const QSize size = cellSize();
+        for (int i = 0; i < form->dateWidget->count(); ++i)
+            form->dateWidget->item(i)->setSizeHint(size);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 OrvelTimeLabelList::~OrvelTimeLabelList() = default;

@@ -25,6 +25,10 @@ public:
     OrvelTimeLabel *cellAt(int row) const;
     int cellCount() const;
 
+protected:
+    // The cells follow the strip's width: the first list may arrive before the window is laid out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void onDateClassSelected(int dateTime);
     void signal_updateClassNum();
