@@ -2,6 +2,7 @@
 
 #include "task/OrvelPingThread.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 // Real pings of the loopback address through the ping layer, by ICMP and by the system tool.
@@ -82,6 +83,28 @@ private slots:
             QVERIFY(!r.ok);
     }
 
+    // A normal user has no raw sockets here: the automatic choice must fall back to the tool.
+    // Run as a child process under another user, when we may switch users.
+    void normalUserFallsBackToTool()
+    {
+        QFETCH_GLOBAL(QString, backend);
+        if (backend != "tool")
+            QSKIP("runs once, with the automatic choice");
+        if (geteuid() != 0 || QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs root and setpriv to run as another user");
+        QProcess child;
+        QProcessEnvironment env;
+        env.insert("TARVO_PING_CHILD", "1");
+        env.insert("HOME", "/tmp");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QStandardPaths::findExecutable("setpriv"),
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", QCoreApplication::applicationFilePath()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("uid=65534 true true"));
+    }
+
     void stopAndDeleteDuringSeries()
     {
         auto ping = std::make_unique<OrvelPingThread>();
@@ -107,5 +130,31 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_pingthread)
+// Pings the loopback address twice with the automatic backend and prints the user and results.
+static int pingChild(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    OrvelPingThread ping;
+    QByteArray out = "uid=" + QByteArray::number(geteuid());
+    int results = 0;
+    QObject::connect(&ping, &OrvelPingThread::sigPingFinished, &app, [&](bool ok, ulong) {
+        out += ok ? " true" : " false";
+        if (++results == 2)
+            app.quit();
+    });
+    QTimer::singleShot(20000, &app, &QCoreApplication::quit);
+    ping.startPing(QStringLiteral("127.0.0.1"), 2);
+    app.exec();
+    std::printf("%s\n", out.constData());
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet("TARVO_PING_CHILD"))
+        return pingChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    tst_pingthread test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pingthread.moc"
