@@ -20,7 +20,7 @@ QString hostValue(const QSettings &ini, const QString &key, const QStringList &s
         return QString();
     const QUrl url(value);
     if (!url.isValid() || url.host().isEmpty() || !schemes.contains(url.scheme())) {
-        qWarning() << "deploy config: refused" << key << "- expected scheme" << schemes.join(QLatin1Char('/'));
+        qWarning() << "deploy config: refused" << key << value << "- expected scheme" << schemes.join(QLatin1Char('/'));
         return QString();
     }
     return value;
