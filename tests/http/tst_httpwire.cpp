@@ -8,9 +8,11 @@
 #include "http/OrvelHttpFileRequest.h"
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelRequest.h"
+#include "utils/OrvelHelper.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 // What goes over the wire: field order, encoding of awkward values, multipart layout, the
@@ -199,6 +201,40 @@ private slots:
         QVERIFY(second != first);
         const StandInService::Request after = run(OrvelHttpApi::requestAllNotice());
         QVERIFY2(after.cookie.contains("PHPSESSID=" + second), qPrintable(after.cookie));
+    }
+
+    void logsHoldNoSecrets()
+    {
+        static QStringList messages;
+        messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &msg) { messages << msg; });
+
+        const StandInService::Account student = StandInService::student();
+        run(OrvelHttpApi::requestStudentLogin(student.username, student.password));
+        const QString session = OrvelHttpManager::instance().getSessionId();
+        OrvelRequest *tokenRequest = OrvelHttpApi::requestStudentFastLandToken();
+        QString token;
+        connect(tokenRequest, &OrvelRequest::onSuccess, this, [&token](const QString &answer) {
+            token = QJsonDocument::fromJson(answer.toUtf8()).object().value("data").toObject().value("fastland_id").toString();
+        });
+        run(tokenRequest);
+        // Answers that fail still carry what they carry.
+        QVERIFY(m_standin.setFault({{"path", "/new/NV1/Public/allNotice"}, {"body", "token=HIDDEN-1"}, {"count", 1}}));
+        run(OrvelHttpApi::requestAllNotice());
+        QVERIFY(m_standin.setFault({{"path", "/new/NV1/Public/allNotice"}, {"errorCode", 401}, {"errorMsg", "x"}, {"count", 1}}));
+        run(OrvelHttpManager::instance().get(api("/Public/allNotice") + "?token=HIDDEN-2", {}, 0));
+        run(OrvelHttpManager::instance().download(m_standin.httpsBase() + "/files/none.bin?sign=HIDDEN-3",
+                                                  TestSupport::testTmpDir() + "/none.bin", QString(), 0, false));
+        qInstallMessageHandler(previous);
+
+        QVERIFY(!session.isEmpty());
+        QCOMPARE(token.size(), 32);
+        const QString all = messages.join('\n');
+        QVERIFY(all.contains("request url"));
+        for (const QString &secret : {student.password, OrvelHelper::getMd5(student.password), session, token,
+                                      QString("HIDDEN-1"), QString("HIDDEN-2"), QString("HIDDEN-3")})
+            QVERIFY2(!all.contains(secret), qPrintable(secret));
     }
 
     void logTrackSucceedsOnAny2xx_data()
