@@ -79,6 +79,8 @@ OrvelStuScheduleWidget::~OrvelStuScheduleWidget()
 {
     NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS),
                                                     &OrvelStuScheduleWidget::onAnimationDownloadStatus, this);
+    // The strip outlives the form until its deferred deletion; it must not touch the form then.
+    weekStrip->detach();
     weekStrip->deleteLater();
 }
 

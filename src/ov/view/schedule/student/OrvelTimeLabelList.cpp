@@ -41,9 +41,20 @@ OrvelTimeLabelList::OrvelTimeLabelList(OrvelStuScheduleForm *f)
     form->widgetWeek->installEventFilter(this);
 }
 
+void OrvelTimeLabelList::detach()
+{
+    if (!form)
+        return;
+    form->widgetWeek->removeEventFilter(this);
+    for (QObject *widget : {static_cast<QObject *>(form->dateWidget), static_cast<QObject *>(form->btnPreWeek),
+                            static_cast<QObject *>(form->btnNextWeek)})
+        QObject::disconnect(widget, nullptr, this, nullptr);
+    form = nullptr;
+}
+
 bool OrvelTimeLabelList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == form->widgetWeek && event->type() == QEvent::Resize) {
+    if (form && watched == form->widgetWeek && event->type() == QEvent::Resize) {
         const QSize size = cellSize();
         for (int i = 0; i < form->dateWidget->count(); ++i)
             form->dateWidget->item(i)->setSizeHint(size);
@@ -83,7 +94,8 @@ void OrvelTimeLabelList::setDateList(const QVector<OrvelClassDayInfo> &list, uin
 {
     days = list;
     selectedTime = selected;
-    refreshWeek();
+    if (form)
+        refreshWeek();
 }
 
 void OrvelTimeLabelList::refreshWeek()
@@ -111,7 +123,7 @@ void OrvelTimeLabelList::refreshWeek()
 
 void OrvelTimeLabelList::onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous)
 {
-    if (days.isEmpty())
+    if (days.isEmpty() || !form)
         return;
     if (previous) {
         if (auto *cell = qobject_cast<OrvelTimeLabel *>(form->dateWidget->itemWidget(previous)))
@@ -133,7 +145,7 @@ void OrvelTimeLabelList::onItemClicked(QListWidgetItem *)
 
 void OrvelTimeLabelList::page(int step)
 {
-    if (days.isEmpty())
+    if (days.isEmpty() || !form)
         return;
     const QDate target = localDate(selectedTime).addDays(step);
     if (step > 0 && target > localDate(dayOf(days.last())))
@@ -156,11 +168,13 @@ void OrvelTimeLabelList::onPreWeek()
 
 OrvelTimeLabel *OrvelTimeLabelList::cellAt(int row) const
 {
+    if (!form)
+        return nullptr;
     QListWidgetItem *item = form->dateWidget->item(row);
     return item ? qobject_cast<OrvelTimeLabel *>(form->dateWidget->itemWidget(item)) : nullptr;
 }
 
 int OrvelTimeLabelList::cellCount() const
 {
-    return form->dateWidget->count();
+    return form ? form->dateWidget->count() : 0;
 }

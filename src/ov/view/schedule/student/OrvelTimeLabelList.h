@@ -20,6 +20,8 @@ public:
     ~OrvelTimeLabelList() override;
 
     void setDateList(const QVector<OrvelClassDayInfo> &days, uint selectedTime);
+    // Stops listening to the form's widgets; the window calls it before its form goes away.
+    void detach();
     uint getSelectedTime() const { return selectedTime; }
     // The cell shown in row i, or null.
     OrvelTimeLabel *cellAt(int row) const;
