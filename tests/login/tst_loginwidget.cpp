@@ -3,6 +3,7 @@
 #include "LoginFixture.h"
 
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 
@@ -42,6 +43,7 @@ private slots:
     void cancelReturnsToForm();
     void closeEndsProgram();
     void networkButtonOpensDialog();
+    void languageSwitch();
 
 private:
     void typeForm(const QString &user, const QString &password);
@@ -294,6 +296,18 @@ void tst_loginwidget::networkButtonOpensDialog()
     QVERIFY(dialog->isModal());
     QTest::keyClick(dialog, Qt::Key_Escape);
     QTRY_VERIFY(!dialog); // destroyed when it closes
+}
+
+void tst_loginwidget::languageSwitch()
+{
+    window->showLoginError(1, 410, QString());
+    QVERIFY(OrvelTranslator::install("ZH_CN").contains("login_zh_CN.qm"));
+    QTRY_COMPARE(part<QPushButton>(window.get(), "btnLogin")->text(), QString::fromUtf8("登录"));
+    QCOMPARE(part<QLabel>(window.get(), "labelErrorMsg")->text(), QString::fromUtf8("密码错误"));
+    QCOMPARE(OrvelLoginWidget::errorText(-5), QStringLiteral("login failed ! error code : [-5] "));
+    QVERIFY(OrvelTranslator::install("EN_US").contains("login_en_US.qm"));
+    QTRY_COMPARE(part<QPushButton>(window.get(), "btnLogin")->text(), QStringLiteral("Login"));
+    QCOMPARE(part<QLabel>(window.get(), "labelErrorMsg")->text(), QStringLiteral("wrong password"));
 }
 
 QTEST_MAIN(tst_loginwidget)
