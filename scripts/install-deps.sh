@@ -19,7 +19,7 @@ PACKAGES=(
   # fonts ("Microsoft YaHei" is substituted by a CJK font)
   fonts-wqy-microhei fontconfig
   # tests, screenshots and benchmarks
-  xvfb xauth libbenchmark-dev zip unzip curl ca-certificates procps
+  xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )
 
 SUDO=""
