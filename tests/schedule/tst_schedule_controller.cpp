@@ -1,5 +1,6 @@
 // The student schedule controller against the stand-in service, with the real home window bound.
 #include "ScheduleTestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/OrvelApp.h"
 #include "app/OrvelAppFacade.h"
@@ -26,16 +27,6 @@
 #include <QtTest>
 
 using ScheduleTestSupport::EventRecorder;
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-
-public:
-    QList<QUrl> urls;
-};
 
 class tst_schedule_controller : public QObject
 {

@@ -1,6 +1,7 @@
 // The schedule's widgets on their own, with an injected clock: week strip, class cards, notices,
 // banner carousel, quit dialog, the administrator window and the student window's frame.
 #include "ScheduleTestSupport.h"
+#include "UrlCatcher.h"
 
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelTranslator.h"
@@ -61,16 +62,6 @@ OrvelStuClassInfo classAt(const QString &id, const QDateTime &begin, int status 
     return info;
 }
 } // namespace
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-
-public:
-    QList<QUrl> urls;
-};
 
 class tst_schedule_widgets : public QObject
 {
