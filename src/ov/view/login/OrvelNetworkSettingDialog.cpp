@@ -48,7 +48,7 @@ const char kSignalStyle[] =
     "QLabel[network=\"level_2\"] { border-image: url(:/image/login/signalBad.png); }";
 
 const char kRadioStyle[] =
-    "QRadioButton { font-family: \"Microsoft YaHei\"; font-size: 14px; color: #555555; spacing: 8px; }"
+    "QRadioButton { font-family: \"Microsoft YaHei\"; font-size: 13px; color: #555555; spacing: 6px; }"
     "QRadioButton:checked { color: #eb71a4; }";
 
 const char kConfirmStyle[] =
