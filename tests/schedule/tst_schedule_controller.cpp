@@ -273,8 +273,9 @@ void tst_schedule_controller::lastSelectedDayWins()
     const auto sent = standin.requestsTo("/PcStudents/getBookedClass");
     QVERIFY(!sent.isEmpty());
     QCOMPARE(requestDate(sent.last()), QString::number(today));
-    for (const auto &request : sent)
-        QVERIFY(requestDate(request) != QString::number(tomorrow) || &request != &sent.last());
+    QVERIFY(model->getClassList(yesterday).isEmpty());
+    QVERIFY(model->getClassList(tomorrow).isEmpty());
+    QCOMPARE(model->getClassList(today).size(), 6);
 }
 
 void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
