@@ -7,7 +7,6 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QSettings>
 
 namespace {
 
@@ -39,22 +38,6 @@ OrvelClassMemberInfo parseMember(const QJsonObject &object, const char *idKey)
     member.qq = text(object, "qq");
     member.pic = text(object, "pic");
     return member;
-}
-
-QString siteHost(const char *key)
-{
-    const QString path = OrvelDeployConfig::instance().filePath();
-    if (path.isEmpty())
-        return QString();
-    const QSettings ini(path, QSettings::IniFormat);
-    QString host = ini.value(QLatin1String(key)).toString().trimmed();
-    // The scheme is the link's own; a scheme written in the file is dropped.
-    const int scheme = host.indexOf(QLatin1String("://"));
-    if (scheme >= 0)
-        host = host.mid(scheme + 3);
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    return host;
 }
 
 } // namespace
@@ -305,15 +288,15 @@ QString OrvelStuScheduleModel::getMicroClassUrl(const QString &classId) const
 
 QString OrvelStuScheduleModel::playbackSite()
 {
-    return QStringLiteral("http://") + siteHost("hosts/playback_site");
+    return QStringLiteral("http://") + OrvelDeployConfig::instance().playbackSite();
 }
 
 QString OrvelStuScheduleModel::playerSite()
 {
-    return QStringLiteral("http://") + siteHost("hosts/player_site");
+    return QStringLiteral("http://") + OrvelDeployConfig::instance().playerSite();
 }
 
 QString OrvelStuScheduleModel::memberSite(bool https)
 {
-    return (https ? QStringLiteral("https://") : QStringLiteral("http://")) + siteHost("hosts/member_site");
+    return (https ? QStringLiteral("https://") : QStringLiteral("http://")) + OrvelDeployConfig::instance().memberSite();
 }

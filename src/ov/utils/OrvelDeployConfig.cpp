@@ -26,6 +26,18 @@ QString hostValue(const QSettings &ini, const QString &key, const QStringList &s
     return value;
 }
 
+// A site named by host only: a scheme written in the file is dropped, the links add their own.
+QString siteValue(const QSettings &ini, const QString &key)
+{
+    QString host = ini.value(key).toString().trimmed();
+    const int scheme = host.indexOf(QLatin1String("://"));
+    if (scheme >= 0)
+        host = host.mid(scheme + 3);
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
 } // namespace
 
 OrvelDeployConfig &OrvelDeployConfig::instance()
@@ -70,6 +82,9 @@ bool OrvelDeployConfig::load(const QString &path)
         v.devWeb = hostValue(ini, QStringLiteral("hosts/dev_web"), any);
         v.logTrack = hostValue(ini, QStringLiteral("hosts/log_track"), any);
         v.mqtt = ini.value(QStringLiteral("mqtt/host")).toString().trimmed();
+        v.playbackSite = siteValue(ini, QStringLiteral("hosts/playback_site"));
+        v.playerSite = siteValue(ini, QStringLiteral("hosts/player_site"));
+        v.memberSite = siteValue(ini, QStringLiteral("hosts/member_site"));
         v.engine1AppId = ini.value(QStringLiteral("live/engine1_app_id")).toString().trimmed();
         v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
         const QString ca = ini.value(QStringLiteral("tls/ca_file")).toString().trimmed();
@@ -108,6 +123,9 @@ QString OrvelDeployConfig::webHost() const { return values().web; }
 QString OrvelDeployConfig::devWebHost() const { return values().devWeb; }
 QString OrvelDeployConfig::logTrackHost() const { return values().logTrack; }
 QString OrvelDeployConfig::mqttHost() const { return values().mqtt; }
+QString OrvelDeployConfig::playbackSite() const { return values().playbackSite; }
+QString OrvelDeployConfig::playerSite() const { return values().playerSite; }
+QString OrvelDeployConfig::memberSite() const { return values().memberSite; }
 QString OrvelDeployConfig::engine1AppId() const { return values().engine1AppId; }
 QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; }
 QString OrvelDeployConfig::caFile() const { return values().caFile; }

@@ -29,6 +29,10 @@ public:
     QString devWebHost() const;
     QString logTrackHost() const;
     QString mqttHost() const;
+    // Further web sites of the service, as host names (the links add their own scheme).
+    QString playbackSite() const;
+    QString playerSite() const;
+    QString memberSite() const;
     QString engine1AppId() const;
     QString engine2AppId() const;
     // Absolute path of the extra CA certificate file, or empty.
@@ -48,6 +52,9 @@ private:
         QString devWeb;
         QString logTrack;
         QString mqtt;
+        QString playbackSite;
+        QString playerSite;
+        QString memberSite;
         QString engine1AppId;
         QString engine2AppId;
         QString caFile;
