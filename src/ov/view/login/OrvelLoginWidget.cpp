@@ -23,7 +23,7 @@ namespace {
 const char kPageStyle[] = "border-image: url(:/image/login/login_bg.png); border-radius: 10px;";
 
 const char kEditStyle[] =
-    "QLineEdit { font-family: \"Microsoft YaHei\"; font-size: %1px; color: #555555; background: #fcfcfc;"
+    "QLineEdit { font-family: \"Microsoft YaHei\"; font-size: %1px; background: #fcfcfc;"
     " border: 1px solid #888888; %2 padding-left: 14px; padding-right: 14px; }"
     "QLineEdit:focus { border: 1px solid #eb71a4; }";
 
@@ -255,6 +255,14 @@ void OrvelLoginWidget::retranslate()
     labelLoading->setText(tr("loading..."));
     btnCancelLogin->setText(tr("Cancel"));
     btnNetworkSetting->setToolTip(tr("Network Setting"));
+    // Text colours through the palette: a style-sheet colour would paint the placeholders as dark
+    // as typed text, and an empty box has to read as empty.
+    for (QLineEdit *edit : {editMobile, editPassword}) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Text, QColor(0x55, 0x55, 0x55));
+        palette.setColor(QPalette::PlaceholderText, QColor(0xb4, 0xb4, 0xb4));
+        edit->setPalette(palette);
+    }
     if (!labelErrorMsg->isHidden())
         labelErrorMsg->setText(cancelledShown ? tr("cancel login") : errorText(lastErrorCode));
 }
