@@ -170,6 +170,14 @@ void tst_loginwidget::returnKeySignsIn()
     window->onLogin();
     QTest::qWait(20);
     QCOMPARE(standin.requestsTo("/PcStudents/login").size(), 1);
+
+    // Escape cancels; Return on a check box signs in again.
+    QTest::keyClick(part<QPushButton>(window.get(), "btnCancelLogin"), Qt::Key_Escape);
+    QVERIFY(!window->isLoadingPageShown());
+    QTRY_VERIFY(!LoginFixture::controller()->isLoginPending());
+    QTest::keyClick(part<QCheckBox>(window.get(), "chkAutoLogin"), Qt::Key_Return);
+    QVERIFY(window->isLoadingPageShown());
+    QTRY_COMPARE(standin.requestsTo("/PcStudents/login").size(), 2);
 }
 
 void tst_loginwidget::automaticSignIn_data()

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -272,6 +273,22 @@ void OrvelLoginWidget::changeEvent(QEvent *event)
     MFramelessWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+}
+
+void OrvelLoginWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Keyboard use beyond the two boxes: Return on the check boxes or the button signs in,
+    // Escape on the loading page cancels.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && stakedWidget->currentWidget() == loginPage) {
+        onLogin();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && isLoadingPageShown()) {
+        onCancelLogin();
+        return;
+    }
+    MFramelessWindow::keyPressEvent(event);
 }
 
 bool OrvelLoginWidget::isInputValid() const
