@@ -61,6 +61,28 @@ QPushButton *makeCloseButton(QWidget *page, const char *name)
     return button;
 }
 
+// A row of controls placed at a fixed spot of a page.
+QHBoxLayout *makeRow(QWidget *page, const char *name, const QRect &geometry, int spacing)
+{
+    auto *row = new QWidget(page);
+    row->setObjectName(QString::fromLatin1(name));
+    row->setGeometry(geometry);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QCheckBox *makeCheckBox(QHBoxLayout *row, const char *name)
+{
+    auto *box = new QCheckBox(row->parentWidget());
+    box->setObjectName(QString::fromLatin1(name));
+    box->setStyleSheet(QString::fromLatin1(kCheckStyle));
+    box->setCursor(Qt::PointingHandCursor);
+    row->addWidget(box);
+    return box;
+}
+
 QLabel *makeAvatar(QWidget *page, const char *name)
 {
     auto *avatar = new QLabel(page);
@@ -158,22 +180,9 @@ void OrvelLoginWidget::buildForm()
     labelErrorMsg->setTextFormat(Qt::PlainText);
     labelErrorMsg->setStyleSheet(QStringLiteral("font-size: 11px; color: #f06450;"));
 
-    auto *checkRow = new QWidget(loginPage);
-    checkRow->setObjectName(QStringLiteral("checkRow"));
-    checkRow->setGeometry(190, 360, 271, 22);
-    auto *checkLayout = new QHBoxLayout(checkRow);
-    checkLayout->setContentsMargins(0, 0, 0, 0);
-    checkLayout->setSpacing(64);
-    chkRememberPassword = new QCheckBox(checkRow);
-    chkRememberPassword->setObjectName(QStringLiteral("chkRememberPassword"));
-    chkRememberPassword->setStyleSheet(QString::fromLatin1(kCheckStyle));
-    chkRememberPassword->setCursor(Qt::PointingHandCursor);
-    chkAutoLogin = new QCheckBox(checkRow);
-    chkAutoLogin->setObjectName(QStringLiteral("chkAutoLogin"));
-    chkAutoLogin->setStyleSheet(QString::fromLatin1(kCheckStyle));
-    chkAutoLogin->setCursor(Qt::PointingHandCursor);
-    checkLayout->addWidget(chkRememberPassword);
-    checkLayout->addWidget(chkAutoLogin);
+    QHBoxLayout *checkLayout = makeRow(loginPage, "checkRow", QRect(190, 360, 271, 22), 64);
+    chkRememberPassword = makeCheckBox(checkLayout, "chkRememberPassword");
+    chkAutoLogin = makeCheckBox(checkLayout, "chkAutoLogin");
     checkLayout->addStretch();
 
     btnLogin = new QPushButton(loginPage);
@@ -182,20 +191,15 @@ void OrvelLoginWidget::buildForm()
     btnLogin->setStyleSheet(QString::fromLatin1(kLoginButtonStyle));
     btnLogin->setCursor(Qt::PointingHandCursor);
 
-    auto *networkRow = new QWidget(loginPage);
-    networkRow->setObjectName(QStringLiteral("networkRow"));
-    networkRow->setGeometry(10, 470, 161, 27);
-    auto *networkLayout = new QHBoxLayout(networkRow);
-    networkLayout->setContentsMargins(0, 0, 0, 0);
-    networkLayout->setSpacing(4);
-    btnNetworkSetting = new QPushButton(networkRow);
+    QHBoxLayout *networkLayout = makeRow(loginPage, "networkRow", QRect(10, 470, 161, 27), 4);
+    btnNetworkSetting = new QPushButton(networkLayout->parentWidget());
     btnNetworkSetting->setObjectName(QStringLiteral("btnNetworkSetting"));
     btnNetworkSetting->setFixedSize(25, 25);
     btnNetworkSetting->setIcon(QIcon(QStringLiteral(":/image/class/icon_setting.png")));
     btnNetworkSetting->setIconSize(QSize(25, 25));
     btnNetworkSetting->setCursor(Qt::PointingHandCursor);
     btnNetworkSetting->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    label = new QLabel(networkRow);
+    label = new QLabel(networkLayout->parentWidget());
     label->setObjectName(QStringLiteral("label"));
     label->setStyleSheet(QStringLiteral("font-size: 12px; color: #999999;"));
     networkLayout->addWidget(btnNetworkSetting);
@@ -217,12 +221,8 @@ void OrvelLoginWidget::buildForm()
 
     labelAvatarLoading = makeAvatar(loaddingPage, "labelAvatarLoading");
 
-    auto *loadingRow = new QWidget(loaddingPage);
-    loadingRow->setObjectName(QStringLiteral("loadingRow"));
-    loadingRow->setGeometry(0, 280, 645, 30);
-    auto *loadingLayout = new QHBoxLayout(loadingRow);
-    loadingLayout->setContentsMargins(0, 0, 0, 0);
-    labelLoading = new QLabel(loadingRow);
+    QHBoxLayout *loadingLayout = makeRow(loaddingPage, "loadingRow", QRect(0, 280, 645, 30), 0);
+    labelLoading = new QLabel(loadingLayout->parentWidget());
     labelLoading->setObjectName(QStringLiteral("labelLoading"));
     labelLoading->setAlignment(Qt::AlignCenter);
     labelLoading->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(205,205,205);"));
