@@ -195,6 +195,16 @@ void tst_frameless::resizeableWindow()
     t.window.setFixedWidth(400);
     QCOMPARE(t.window.hitTest(QPoint(0, 150)), int(MFramelessHitTest::Client));
     QCOMPARE(t.window.hitTest(QPoint(0, 299)), int(MFramelessHitTest::Bottom));
+    // A double-click on the title bar maximises a resizeable window and restores it again.
+    t.window.setMinimumWidth(0);
+    t.window.setMaximumWidth(QWIDGETSIZE_MAX);
+    t.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+    QTest::mouseDClick(t.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    QTRY_VERIFY(t.window.isMaximized());
+    QTest::mouseDClick(t.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
+    QTRY_VERIFY(!t.window.isMaximized());
+
     // Turning it off removes nothing from the flags.
     t.window.setResizeable(false);
     QVERIFY(t.window.windowFlags() & Qt::WindowMaximizeButtonHint);

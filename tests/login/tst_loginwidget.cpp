@@ -3,6 +3,7 @@
 #include "LoginFixture.h"
 
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelIniValue.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
@@ -258,6 +259,13 @@ void tst_loginwidget::avatarCircle()
         QCOMPARE(shown.pixelColor(1, 1).alpha(), 0);                 // corners outside the circle
         QCOMPARE(shown.pixelColor(78, 78).alpha(), 0);
     }
+    // The avatar the home window saved is shown by the next sign-in window.
+    OrvelIniValue::setNormalValue(QStringLiteral("app/avatar"), path);
+    OrvelLoginWidget next(false);
+    QCOMPARE(part<QLabel>(&next, "labelAvatar")->pixmap(Qt::ReturnByValue).toImage().pixelColor(40, 40),
+             QColor(200, 30, 40));
+    OrvelIniValue::setNormalValue(QStringLiteral("app/avatar"), QString());
+
     // A picture that cannot be read leaves a transparent circle over the default avatar.
     window->setAvatar(QDir(QDir::tempPath()).filePath("missing-avatar.png"));
     const QImage empty = part<QLabel>(window.get(), "labelAvatar")->pixmap(Qt::ReturnByValue).toImage();
