@@ -270,9 +270,12 @@ void tst_schedule_controller::lastSelectedDayWins()
     QCOMPARE(cards->bookedCards().size() + cards->completedCards().size(), 6);
     for (OrvelClassDetailItem *card : cards->bookedCards())
         QVERIFY2(card->getData().id.startsWith("500050"), qPrintable(card->getData().id));
-    const auto sent = standin.requestsTo("/PcStudents/getBookedClass");
-    QVERIFY(!sent.isEmpty());
-    QCOMPARE(requestDate(sent.last()), QString::number(today));
+    // Cancelled requests may still reach the service, in any order on their own connections: the
+    // selected day must be among them, and only its answer counts.
+    QStringList sentDates;
+    for (const auto &request : standin.requestsTo("/PcStudents/getBookedClass"))
+        sentDates << requestDate(request);
+    QVERIFY2(sentDates.contains(QString::number(today)), qPrintable(sentDates.join(',')));
     QVERIFY(model->getClassList(yesterday).isEmpty());
     QVERIFY(model->getClassList(tomorrow).isEmpty());
     QCOMPARE(model->getClassList(today).size(), 6);
