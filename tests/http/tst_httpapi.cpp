@@ -36,10 +36,7 @@ private:
 
     static QString writeFile(const QString &name, const QByteArray &data)
     {
-        QFile f(tmp(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(data);
-        return f.fileName();
+        return TestSupport::writeFile(tmp(name), data);
     }
 
     static int timeoutOf(QObject *request)

@@ -45,14 +45,9 @@ private:
         return out;
     }
 
-    QString writeFile(const QString &name, const QByteArray &data)
+    static QString writeFile(const QString &name, const QByteArray &data)
     {
-        const QString path = TestSupport::testTmpDir() + "/" + name;
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return QString();
-        f.write(data);
-        return path;
+        return TestSupport::writeFile(TestSupport::testTmpDir() + "/" + name, data);
     }
 
 private slots:

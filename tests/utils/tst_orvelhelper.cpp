@@ -14,16 +14,6 @@ class tst_OrvelHelper : public QObject
 {
     Q_OBJECT
 
-private:
-    static QString writeFile(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return QString();
-        f.write(data);
-        return path;
-    }
-
 private slots:
     void cacheTreeIsCreatedOnFirstUse()
     {
@@ -71,8 +61,8 @@ private slots:
         QByteArray data;
         for (int i = 0; i < 10000; ++i)
             data.append(char(i * 7));
-        const QString full = writeFile(dir + "full.bin", data);
-        const QString empty = writeFile(dir + "empty.bin", QByteArray());
+        const QString full = TestSupport::writeFile(dir + "full.bin", data);
+        const QString empty = TestSupport::writeFile(dir + "empty.bin", QByteArray());
         const QString expected = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
 
         QCOMPARE(OrvelHelper::getFileMd5(full), expected);

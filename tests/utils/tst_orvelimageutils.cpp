@@ -17,13 +17,6 @@ private:
     StandInService m_standin;
     QString m_url;
 
-    static void writeFile(const QString &path, const QByteArray &data)
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-
 private slots:
     void initTestCase()
     {
@@ -64,7 +57,7 @@ private slots:
         const QString path = OrvelHelper::getTempPath() + "pending.png";
         QCOMPARE(cache.getImage(m_url, path), QString());
         const QString other = OrvelHelper::getTempPath() + "already.png";
-        writeFile(other, "x");
+        QVERIFY(!TestSupport::writeFile(other, "x").isEmpty());
         QCOMPARE(cache.getImage(m_url, other), other);
         QTRY_VERIFY(!cache.isPending(m_url));
     }
