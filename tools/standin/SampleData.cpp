@@ -59,9 +59,9 @@ std::string classId(int dayOffset, int index)
 
 } // namespace
 
-std::vector<ClassSpec> classesOfDay(int dayOffset)
+std::vector<ClassPlan> classesOfDay(int dayOffset)
 {
-    std::vector<ClassSpec> list;
+    std::vector<ClassPlan> list;
     if (dayOffset < firstClassDay || dayOffset > lastClassDay)
         return list;
     if (dayOffset == 0) {
@@ -81,36 +81,36 @@ std::vector<ClassSpec> classesOfDay(int dayOffset)
     const int count = counts[((dayOffset % 7) + 7) % 7];
     const bool past = dayOffset < 0;
     for (int i = 0; i < count; ++i) {
-        ClassSpec spec;
-        spec.id = classId(dayOffset, i);
-        spec.dayOffset = dayOffset;
-        spec.hour = 9 + 4 * i;
-        spec.minute = i == 1 ? 30 : 0;
-        spec.status = past ? "3" : (i % 2 ? "2" : "1");
-        spec.useTool = (i == 2) ? "1" : "11";
-        spec.freeTry = "0";
-        spec.duration = 25;
-        spec.microLesson = (dayOffset % 2) == 0;
-        spec.exitTest = i == 0;
-        spec.teacher = ((dayOffset % 3) + 3 + i) % 3;
-        spec.material = ((dayOffset % 3) + 3 + i) % 3;
-        spec.teacherStatus = spec.status;
-        list.push_back(spec);
+        ClassPlan plan;
+        plan.id = classId(dayOffset, i);
+        plan.dayOffset = dayOffset;
+        plan.hour = 9 + 4 * i;
+        plan.minute = i == 1 ? 30 : 0;
+        plan.status = past ? "3" : (i % 2 ? "2" : "1");
+        plan.useTool = (i == 2) ? "1" : "11";
+        plan.freeTry = "0";
+        plan.duration = 25;
+        plan.microLesson = (dayOffset % 2) == 0;
+        plan.exitTest = i == 0;
+        plan.teacher = ((dayOffset % 3) + 3 + i) % 3;
+        plan.material = ((dayOffset % 3) + 3 + i) % 3;
+        plan.teacherStatus = plan.status;
+        list.push_back(plan);
     }
     return list;
 }
 
-const TeacherInfo& teacherOf(const ClassSpec& spec)
+const TeacherInfo& teacherOf(const ClassPlan& plan)
 {
-    return teachers()[size_t(spec.teacher)];
+    return teachers()[size_t(plan.teacher)];
 }
 
-const Material& materialOf(const ClassSpec& spec)
+const Material& materialOf(const ClassPlan& plan)
 {
-    return materials()[size_t(spec.material)];
+    return materials()[size_t(plan.material)];
 }
 
-bool findClass(const std::string& id, ClassSpec* spec)
+bool findClass(const std::string& id, ClassPlan* plan)
 {
     char* end = nullptr;
     const long value = std::strtol(id.c_str(), &end, 10);
@@ -119,9 +119,9 @@ bool findClass(const std::string& id, ClassSpec* spec)
     const long rest = value - 5000500;
     // Day offsets may be negative: split rest into dayOffset * 10 + index with 0 <= index < 10.
     const long dayOffset = rest >= 0 ? rest / 10 : -((-rest + 9) / 10);
-    for (const ClassSpec& candidate : classesOfDay(int(dayOffset))) {
+    for (const ClassPlan& candidate : classesOfDay(int(dayOffset))) {
         if (candidate.id == id) {
-            *spec = candidate;
+            *plan = candidate;
             return true;
         }
     }

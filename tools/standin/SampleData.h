@@ -45,7 +45,7 @@ struct Material
     std::vector<std::string> voiceFiles;
 };
 
-struct ClassSpec
+struct ClassPlan
 {
     std::string id;
     int dayOffset;
@@ -71,12 +71,12 @@ const std::vector<Material>& materials();
 constexpr int firstClassDay = -21;
 constexpr int lastClassDay = 14;
 
-std::vector<ClassSpec> classesOfDay(int dayOffset);
-const TeacherInfo& teacherOf(const ClassSpec& spec);
-const Material& materialOf(const ClassSpec& spec);
+std::vector<ClassPlan> classesOfDay(int dayOffset);
+const TeacherInfo& teacherOf(const ClassPlan& plan);
+const Material& materialOf(const ClassPlan& plan);
 
 // The class with this id, when the id names one.
-bool findClass(const std::string& id, ClassSpec* spec);
+bool findClass(const std::string& id, ClassPlan* plan);
 
 struct Notice
 {

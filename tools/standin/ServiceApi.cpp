@@ -463,10 +463,10 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
     if (apiPath == "/PcTeacher/getScheduleByDay")
         return scheduleByDay(in);
     if (apiPath == "/PcTeacher/getClassInfo" || apiPath == "/PcClass/classInfo") {
-        SampleData::ClassSpec spec;
-        if (!SampleData::findClass(in.field("cid"), &spec))
+        SampleData::ClassPlan plan;
+        if (!SampleData::findClass(in.field("cid"), &plan))
             return failure(404, "class not found");
-        return apiPath == "/PcClass/classInfo" ? classInfo(in, spec) : teacherClassInfo(in, spec);
+        return apiPath == "/PcClass/classInfo" ? classInfo(in, plan) : teacherClassInfo(in, plan);
     }
     if (apiPath == "/Teachers/checkClock") {
         bool checkedIn = false;
@@ -518,10 +518,10 @@ Answer ServiceApi::login(const Incoming& in, SampleData::Role role, const std::s
     return answer;
 }
 
-int64_t ServiceApi::classStart(const SampleData::ClassSpec& spec, int64_t gmtOffset) const
+int64_t ServiceApi::classStart(const SampleData::ClassPlan& plan, int64_t gmtOffset) const
 {
-    return SampleCalendar::midnightOf(todayDays(gmtOffset) + spec.dayOffset, gmtOffset) + spec.hour * 3600
-        + spec.minute * 60;
+    return SampleCalendar::midnightOf(todayDays(gmtOffset) + plan.dayOffset, gmtOffset) + plan.hour * 3600
+        + plan.minute * 60;
 }
 
 std::string ServiceApi::md5Of(const std::string& file) const
@@ -539,11 +539,11 @@ QJsonObject ServiceApi::animationJson(const SampleData::Material& material, cons
                          { "name", q(material.animationName) } };
 }
 
-QJsonObject ServiceApi::studentClassJson(const SampleData::ClassSpec& spec, const Incoming& in, int64_t gmtOffset) const
+QJsonObject ServiceApi::studentClassJson(const SampleData::ClassPlan& plan, const Incoming& in, int64_t gmtOffset) const
 {
-    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
-    const SampleData::Material& material = SampleData::materialOf(spec);
-    const int64_t begin = classStart(spec, gmtOffset);
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
+    const SampleData::Material& material = SampleData::materialOf(plan);
+    const int64_t begin = classStart(plan, gmtOffset);
     QJsonObject materials { { "mid", q(material.mid) },
                             { "cname", q(material.cname) },
                             { "tname", q(material.tname) },
@@ -552,14 +552,14 @@ QJsonObject ServiceApi::studentClassJson(const SampleData::ClassSpec& spec, cons
         materials.insert("animation_course", animationJson(material, in));
     const SampleData::User& student = SampleData::users().front();
     return QJsonObject {
-        { "id", q(spec.id) },
+        { "id", q(plan.id) },
         { "begin_time", QString::number(begin) },
-        { "use_tool", q(spec.useTool) },
-        { "status", q(spec.status) },
-        { "free_try", q(spec.freeTry) },
-        { "class_duration", spec.duration },
-        { "has_micro_lesson", spec.microLesson },
-        { "cmc", spec.exitTest ? q(baseUrl(in) + "/web/exit-test/" + spec.id) : QString() },
+        { "use_tool", q(plan.useTool) },
+        { "status", q(plan.status) },
+        { "free_try", q(plan.freeTry) },
+        { "class_duration", plan.duration },
+        { "has_micro_lesson", plan.microLesson },
+        { "cmc", plan.exitTest ? q(baseUrl(in) + "/web/exit-test/" + plan.id) : QString() },
         { "teacher",
           QJsonObject { { "tid", q(teacher.id) },
                         { "nickname", q(teacher.nickname) },
@@ -600,12 +600,12 @@ Answer ServiceApi::bookedClass(const Incoming& in)
 {
     const int64_t offset = toInt64(in.field("gmt_offset"), 0);
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), 0), offset);
-    const std::vector<SampleData::ClassSpec> classes = SampleData::classesOfDay(int(day - todayDays(offset)));
+    const std::vector<SampleData::ClassPlan> classes = SampleData::classesOfDay(int(day - todayDays(offset)));
     if (classes.empty())
         return failure(404, "no class");
     QJsonArray list;
-    for (const SampleData::ClassSpec& spec : classes)
-        list.append(studentClassJson(spec, in, offset));
+    for (const SampleData::ClassPlan& plan : classes)
+        list.append(studentClassJson(plan, in, offset));
     return envelope("/PcStudents/getBookedClass", list);
 }
 
@@ -615,17 +615,17 @@ Answer ServiceApi::scheduleByDay(const Incoming& in)
     const int64_t today = todayDays(offset);
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), nowSeconds()), offset);
     QJsonArray rows;
-    for (const SampleData::ClassSpec& spec : SampleData::classesOfDay(int(day - today))) {
-        const int64_t begin = classStart(spec, offset);
+    for (const SampleData::ClassPlan& plan : SampleData::classesOfDay(int(day - today))) {
+        const int64_t begin = classStart(plan, offset);
         const SampleData::User& student = SampleData::users().front();
         rows.append(QJsonObject {
-            { "id", q(spec.id) },
+            { "id", q(plan.id) },
             { "begin_time", QString::number(begin) },
             { "class_type", 1 },
-            { "class_duration", spec.duration },
+            { "class_duration", plan.duration },
             { "today", day == today ? 1 : 0 },
-            { "status", q(spec.teacherStatus) },
-            { "attendance_status", spec.status == "3" ? 1 : 0 },
+            { "status", q(plan.teacherStatus) },
+            { "attendance_status", plan.status == "3" ? 1 : 0 },
             { "students",
               QJsonArray { QJsonObject { { "id", q(student.id) },
                                          { "nickname", q(student.nickname) },
@@ -636,27 +636,27 @@ Answer ServiceApi::scheduleByDay(const Incoming& in)
     return envelope("/PcTeacher/getScheduleByDay", rows);
 }
 
-Answer ServiceApi::teacherClassInfo(const Incoming& in, const SampleData::ClassSpec& spec)
+Answer ServiceApi::teacherClassInfo(const Incoming& in, const SampleData::ClassPlan& plan)
 {
-    const int64_t begin = classStart(spec, SampleCalendar::localGmtOffset());
-    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
-    const SampleData::Material& material = SampleData::materialOf(spec);
+    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
+    const SampleData::Material& material = SampleData::materialOf(plan);
     QJsonObject materials { { "id", q(material.mid) },
                             { "ename", q(material.mname) },
                             { "pic", fileUrl(in, SampleData::banners().front().file) } };
     if (!material.animationFile.empty())
         materials.insert("animation_course", animationJson(material, in));
     char classTime[32];
-    const int endMinutes = spec.hour * 60 + spec.minute + spec.duration;
-    std::snprintf(classTime, sizeof classTime, "%02d:%02d-%02d:%02d", spec.hour, spec.minute, endMinutes / 60 % 24,
+    const int endMinutes = plan.hour * 60 + plan.minute + plan.duration;
+    std::snprintf(classTime, sizeof classTime, "%02d:%02d-%02d:%02d", plan.hour, plan.minute, endMinutes / 60 % 24,
                   endMinutes % 60);
     const SampleData::User& student = SampleData::users().front();
     const QJsonObject data {
-        { "id", q(spec.id) },
+        { "id", q(plan.id) },
         { "begin_time", QString::number(begin) },
         { "class_time", classTime },
-        { "status", q(spec.teacherStatus) },
-        { "use_tool", q(spec.useTool) },
+        { "status", q(plan.teacherStatus) },
+        { "use_tool", q(plan.useTool) },
         { "teacher",
           QJsonObject { { "id", q(teacher.id) },
                         { "nickname", q(teacher.nickname) },
@@ -757,11 +757,11 @@ Answer ServiceApi::serveFile(const std::string& name)
     return answer;
 }
 
-Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassSpec& spec)
+Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassPlan& plan)
 {
-    const int64_t begin = classStart(spec, SampleCalendar::localGmtOffset());
-    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(spec);
-    const SampleData::Material& material = SampleData::materialOf(spec);
+    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
+    const SampleData::Material& material = SampleData::materialOf(plan);
     const std::string pdfMd5 = md5Of(material.pdfFile);
     QJsonArray voices;
     QJsonArray voiceNames;
@@ -800,19 +800,19 @@ Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassSpec& sp
                                           { "like_num", 3 } });
         }
     }
-    const auto keys = [&spec](int type) {
+    const auto keys = [&plan](int type) {
         return QJsonObject { { "rtc_sdk_type", type },
-                             { "media_key", q("media-" + spec.id + "-" + std::to_string(type)) },
-                             { "sig_key", q("sig-" + spec.id) },
-                             { "rtm_token", q("rtm-" + spec.id) } };
+                             { "media_key", q("media-" + plan.id + "-" + std::to_string(type)) },
+                             { "sig_key", q("sig-" + plan.id) },
+                             { "rtm_token", q("rtm-" + plan.id) } };
     };
     const QJsonObject data {
-        { "class_id", q(spec.id) },
+        { "class_id", q(plan.id) },
         { "begin_time", QString::number(begin) },
-        { "class_time", QString::number(spec.duration) },
+        { "class_time", QString::number(plan.duration) },
         { "class_type", "1" },
-        { "class_duration", spec.duration },
-        { "cmc", spec.exitTest ? q(baseUrl(in) + "/web/exit-test/" + spec.id) : QString() },
+        { "class_duration", plan.duration },
+        { "cmc", plan.exitTest ? q(baseUrl(in) + "/web/exit-test/" + plan.id) : QString() },
         { "cs_ts", QJsonObject { { "server_local_ts", double(nowSeconds()) * 1000.0 } } },
         { "material", materialJson },
         { "rtc_sdk_info_list", QJsonArray { keys(2), keys(5) } },

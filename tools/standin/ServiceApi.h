@@ -57,8 +57,8 @@ private:
     Answer bookedClassList(const Incoming& in);
     Answer bookedClass(const Incoming& in);
     Answer scheduleByDay(const Incoming& in);
-    Answer teacherClassInfo(const Incoming& in, const SampleData::ClassSpec& spec);
-    Answer classInfo(const Incoming& in, const SampleData::ClassSpec& spec);
+    Answer teacherClassInfo(const Incoming& in, const SampleData::ClassPlan& plan);
+    Answer classInfo(const Incoming& in, const SampleData::ClassPlan& plan);
     Answer logUpload(const Incoming& in);
     Answer chatPicture(const Incoming& in);
     Answer serveFile(const std::string& name);
@@ -69,11 +69,11 @@ private:
 
     bool sessionOf(const Incoming& in, Session* session) const;
     int64_t todayDays(int64_t gmtOffset) const;
-    int64_t classStart(const SampleData::ClassSpec& spec, int64_t gmtOffset) const;
+    int64_t classStart(const SampleData::ClassPlan& plan, int64_t gmtOffset) const;
     std::string md5Of(const std::string& file) const;
     std::string baseUrl(const Incoming& in) const;
     std::string backupBaseUrl(const Incoming& in) const;
-    QJsonObject studentClassJson(const SampleData::ClassSpec& spec, const Incoming& in, int64_t gmtOffset) const;
+    QJsonObject studentClassJson(const SampleData::ClassPlan& plan, const Incoming& in, int64_t gmtOffset) const;
     QJsonObject animationJson(const SampleData::Material& material, const Incoming& in) const;
     QJsonValue fileUrl(const Incoming& in, const std::string& file) const;
 
