@@ -9,6 +9,7 @@
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 QString textOf(const QJsonObject &object, const char *key)
@@ -150,11 +150,9 @@ void OrvelLoginController::onLoginSuccess(const QString &response)
     user.likeCount = 0;
     user.isSelf = true;
     user.role = role;
-    if (!user.avatarUrl.isEmpty()) {
-        // The cached file is named after the URL's hash, never after the service's text itself.
-        const QString suffix = QFileInfo(QUrl(user.avatarUrl).fileName()).suffix();
-        user.avatarLocalPath = OrvelHelper::getTempPath() + OrvelHelper::cacheFileName(user.avatarUrl, suffix);
-    }
+    // The cached file is named after the URL's hash, never after the service's text itself.
+    if (!user.avatarUrl.isEmpty())
+        user.avatarLocalPath = OrvelImageUtils::localPathFor(user.avatarUrl);
     OrvelSessionData::instance().removeSelfUser();
     OrvelSessionData::instance().addUser(user);
     qInfo() << "signed in as user" << uid;
