@@ -9,6 +9,7 @@
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelJson.h"
 #include "utils/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
@@ -20,13 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-QString textOf(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-} // namespace
+using OrvelJson::textOf;
 
 OrvelLoginController::OrvelLoginController(const QString &name)
     : OrvelController(name)

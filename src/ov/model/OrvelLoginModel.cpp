@@ -1,5 +1,6 @@
 #include "model/OrvelLoginModel.h"
 
+#include "utils/OrvelJson.h"
 #include "utils/OrvelIniValue.h"
 
 #include "KeychainKeyStore.h"
@@ -25,18 +26,8 @@ std::shared_ptr<SecretKeyStore> keyStore()
     return std::make_shared<KeychainKeyStore>(QStringLiteral("tarvo"));
 }
 
-// Lenient reads: a missing key or another JSON type gives empty text or 0.
-QString textOf(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isString() ? value.toString() : QString();
-}
-
-int numberOf(const QJsonObject &object, const char *key)
-{
-    const QJsonValue value = object.value(QLatin1String(key));
-    return value.isDouble() ? value.toInt() : 0;
-}
+using OrvelJson::numberOf;
+using OrvelJson::textOf;
 } // namespace
 
 OrvelLoginModel::OrvelLoginModel(const QString &name)

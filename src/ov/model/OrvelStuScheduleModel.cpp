@@ -3,17 +3,13 @@
 #include "http/OrvelHttpApi.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelJson.h"
 #include "utils/OrvelImageUtils.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
 
 namespace {
-
-QString text(const QJsonObject &object, const char *key)
-{
-    return object.value(QLatin1String(key)).toString();
-}
 
 // A JSON string holding digits; anything else (a JSON number too) gives 0.
 int textAsInt(const QJsonObject &object, const char *key)
@@ -32,11 +28,11 @@ qint64 numberOrText(const QJsonValue &value)
 OrvelClassMemberInfo parseMember(const QJsonObject &object, const char *idKey)
 {
     OrvelClassMemberInfo member;
-    member.id = text(object, idKey);
-    member.nickname = text(object, "nickname");
-    member.skype = text(object, "skype");
-    member.qq = text(object, "qq");
-    member.pic = text(object, "pic");
+    member.id = OrvelJson::textOf(object, idKey);
+    member.nickname = OrvelJson::textOf(object, "nickname");
+    member.skype = OrvelJson::textOf(object, "skype");
+    member.qq = OrvelJson::textOf(object, "qq");
+    member.pic = OrvelJson::textOf(object, "pic");
     return member;
 }
 
@@ -60,28 +56,28 @@ OrvelClassDayInfo OrvelStuScheduleModel::parseDayInfo(const QJsonObject &object)
 OrvelStuClassInfo OrvelStuScheduleModel::parseClassInfo(const QJsonObject &object)
 {
     OrvelStuClassInfo info;
-    info.id = text(object, "id");
-    info.beginTime = text(object, "begin_time");
-    info.useTool = text(object, "use_tool");
+    info.id = OrvelJson::textOf(object, "id");
+    info.beginTime = OrvelJson::textOf(object, "begin_time");
+    info.useTool = OrvelJson::textOf(object, "use_tool");
     info.status = textAsInt(object, "status");
     info.freeTry = textAsInt(object, "free_try");
     info.classDuration = object.value(QLatin1String("class_duration")).toInt();
     info.hasMicroLesson = object.value(QLatin1String("has_micro_lesson")).toBool();
-    info.cmc = text(object, "cmc");
+    info.cmc = OrvelJson::textOf(object, "cmc");
     info.hasCmc = !info.cmc.isEmpty();
     info.teacher = parseMember(object.value(QLatin1String("teacher")).toObject(), "tid");
 
     const QJsonObject materials = object.value(QLatin1String("materials")).toObject();
-    info.mid = text(materials, "mid");
-    info.cname = text(materials, "cname");
-    info.tname = text(materials, "tname");
-    info.mname = text(materials, "mname");
+    info.mid = OrvelJson::textOf(materials, "mid");
+    info.cname = OrvelJson::textOf(materials, "cname");
+    info.tname = OrvelJson::textOf(materials, "tname");
+    info.mname = OrvelJson::textOf(materials, "mname");
 
     const QJsonObject course = materials.value(QLatin1String("animation_course")).toObject();
-    info.animation.mainUrl = text(course, "main_url");
-    info.animation.backupUrl = text(course, "backup_url");
-    info.animation.md5 = text(course, "file_md5");
-    info.animation.name = text(course, "name");
+    info.animation.mainUrl = OrvelJson::textOf(course, "main_url");
+    info.animation.backupUrl = OrvelJson::textOf(course, "backup_url");
+    info.animation.md5 = OrvelJson::textOf(course, "file_md5");
+    info.animation.name = OrvelJson::textOf(course, "name");
     // The archive's name is ours (the material id), never a name from the answer; an id that is
     // not a plain number is hashed so that it cannot lead outside the materials folder.
     static const QRegularExpression plainId(QStringLiteral("^[0-9A-Za-z_-]+$"));
@@ -101,9 +97,9 @@ OrvelStuClassInfo OrvelStuScheduleModel::parseClassInfo(const QJsonObject &objec
 OrvelBannerInfo OrvelStuScheduleModel::parseBanner(const QJsonObject &object)
 {
     OrvelBannerInfo banner;
-    banner.src = text(object, "src");
-    banner.link = text(object, "link");
-    banner.title = text(object, "title");
+    banner.src = OrvelJson::textOf(object, "src");
+    banner.link = OrvelJson::textOf(object, "link");
+    banner.title = OrvelJson::textOf(object, "title");
     // The cache file is named after a hash of the whole address, so no part of the address reaches
     // the file system and two addresses never share a file.
     if (!banner.src.isEmpty())
@@ -114,10 +110,10 @@ OrvelBannerInfo OrvelStuScheduleModel::parseBanner(const QJsonObject &object)
 OrvelNoticeInfo OrvelStuScheduleModel::parseNotice(const QJsonObject &object)
 {
     OrvelNoticeInfo notice;
-    notice.id = text(object, "id");
-    notice.title = text(object, "title");
-    notice.content = text(object, "content");
-    notice.beginTime = text(object, "begin_time");
+    notice.id = OrvelJson::textOf(object, "id");
+    notice.title = OrvelJson::textOf(object, "title");
+    notice.content = OrvelJson::textOf(object, "content");
+    notice.beginTime = OrvelJson::textOf(object, "begin_time");
     notice.status = object.value(QLatin1String("status")).toInt();
     return notice;
 }
