@@ -155,7 +155,14 @@ private slots:
         QTRY_VERIFY(rec->finished());
         QCOMPARE(rec->events, QStringList({"success", "finish"}));
         QCOMPARE(readAll(dest), m_content);
-        QCOMPARE(m_standin.requests().size(), 2);
+        // The redirect, then the file it points to. A request the previous test aborted may still
+        // reach the service late, so the redirect's follow-up is found by order, not by count.
+        QStringList paths;
+        for (const auto &request : m_standin.requests())
+            paths << request.path;
+        QCOMPARE(paths.count("/redirect/files/course.pdf"), 1);
+        QVERIFY2(paths.indexOf("/files/course.pdf", paths.indexOf("/redirect/files/course.pdf")) > 0,
+                 qPrintable(paths.join(',')));
     }
 
     void slowDownloadBoundary_data()
