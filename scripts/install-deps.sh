@@ -18,6 +18,13 @@ PACKAGES=(
   liboping-dev iputils-ping
   # fonts ("Microsoft YaHei" is substituted by a CJK font)
   fonts-wqy-microhei fontconfig
+  # in-class messaging: MQTT client library and a local broker
+  mosquitto mosquitto-clients libmosquitto-dev
+  # devices, sound and video: QtMultimedia on GStreamer, a private PulseAudio in tests
+  qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-tools pulseaudio pulseaudio-utils
+  # settings: autostart entries are checked with desktop-file-validate
+  desktop-file-utils
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )
