@@ -4,7 +4,10 @@
 #include "app/OrvelEvents.h"
 #include "utils/OrvelTranslator.h"
 
+#include "utils/OrvelDeployConfig.h"
+
 #include "OvLiveEngineManager.h"
+#include "OvTestCamera.h"
 
 #include <QApplication>
 #include <QFont>
@@ -30,6 +33,9 @@ void setApplicationFont()
 
 void start(OrvelApp &app)
 {
+    // Only ever plugged here: a test hook may have plugged it already.
+    if (OrvelDeployConfig::instance().testCamera())
+        OvTestCamera::setPlugged(true);
     // Controllers take the current engine in their constructors, so the type comes first.
     OvLiveEngineManager::instance().setLiveEngineType(2);
     OrvelTranslator::installConfigured();
