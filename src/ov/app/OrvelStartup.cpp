@@ -2,9 +2,9 @@
 
 #include "app/OrvelApp.h"
 #include "app/OrvelEvents.h"
-#include "utils/OrvelTranslator.h"
-
 #include "utils/OrvelDeployConfig.h"
+#include "utils/OrvelTranslator.h"
+#include "utils/OrvelViewIds.h"
 
 #include "OvLiveEngineManager.h"
 #include "OvTestCamera.h"
@@ -41,7 +41,7 @@ void start(OrvelApp &app)
     OrvelTranslator::installConfigured();
     app.registerModels();
     app.registerControllers();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_login"));
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::LOGIN);
 }
 
 } // namespace OrvelStartup
