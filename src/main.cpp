@@ -4,12 +4,10 @@
 
 #include "QtSingleApplication.h"
 
-int main(int argc, char *argv[])
+// The whole run of the application object; it, and the single-instance guard with it, is gone
+// when this returns.
+static int runApplication(int &argc, char *argv[])
 {
-    OrvelStartup::setApplicationAttributes();
-    if (!OrvelScreenScale::userScaleSet())
-        applyScreenScaleFactors();
-
     QtSingleApplication app(QStringLiteral("tarvo"), argc, argv);
     OrvelStartup::setApplicationFont();
     if (app.isRunning()) {
@@ -17,11 +15,20 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    int result = 0;
-    {
-        OrvelApp orvelApp;
-        OrvelStartup::start(orvelApp);
-        result = app.exec();
-    }
+    OrvelApp orvelApp;
+    OrvelStartup::start(orvelApp);
+    return app.exec();
+}
+
+int main(int argc, char *argv[])
+{
+    OrvelStartup::setApplicationAttributes();
+    if (!OrvelScreenScale::userScaleSet())
+        applyScreenScaleFactors();
+
+    const int result = runApplication(argc, argv);
+    // After an optional update the launcher starts the version just made current.
+    if (!OrvelStartup::startRequestedLauncher())
+        return 1;
     return result;
 }

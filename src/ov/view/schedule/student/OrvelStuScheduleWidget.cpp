@@ -47,7 +47,7 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
             notice->raise();
     });
     connect(form->btnSetting, &QPushButton::clicked, this, [this] {
-        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this);
+        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, static_cast<QWidget *>(this));
     });
     connect(classDetail, &OrvelClassDetailWidget::sigDownload, this, [](const OrvelMaterialBaseInfo &info) {
         OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, info);
