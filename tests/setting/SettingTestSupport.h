@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 // Small helpers shared by the settings and update tests.
 namespace SettingTestSupport {
 
@@ -53,6 +55,26 @@ template <typename T>
 T *activeModal()
 {
     return qobject_cast<T *>(QApplication::activeModalWidget());
+}
+
+// Runs `act` on the first modal dialog of class T once it shows (polled, since it opens after the
+// service answered); gives up after `limitMs`.
+template <typename T, typename F>
+void whenModal(QObject *context, F act, int limitMs = 20000)
+{
+    auto *poll = new QTimer(context);
+    auto started = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, act, started, limitMs] {
+        if (T *dialog = activeModal<T>()) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        } else if ((*started += 20) > limitMs) {
+            poll->stop();
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
 }
 
 } // namespace SettingTestSupport

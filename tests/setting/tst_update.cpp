@@ -10,6 +10,7 @@
 #include "app/OrvelEvents.h"
 #include "app/OrvelStartup.h"
 #include "controller/OrvelSettingController.h"
+#include "utils/OrvelHelper.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelViewIds.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace SettingTestSupport;
@@ -50,7 +52,8 @@ class TestUpdate : public QObject
 {
     Q_OBJECT
     StandInService standin;
-    std::unique_ptr<OrvelApp> app;
+    // A controller of its own per test: one successful download ends the updates of a run.
+    std::unique_ptr<OrvelSettingController> owned;
     OrvelSettingController *controller = nullptr;
     Boxes boxes;
     int notices = 0;
@@ -85,7 +88,7 @@ class TestUpdate : public QObject
     // Signs a version folder whose program reports `marker`, as `signedAs`, and publishes it
     // under `name` (plus the signature beside it unless withSignature is false).
     QString publish(const QString &name, const QString &signedAs, const QString &key, bool withSignature = true,
-                    int truncateBy = 0)
+                    int truncateBy = 0, int fillerBytes = 0)
     {
         const QString folder = TestSupport::testTmpDir() + QStringLiteral("/pkg-src/") + name;
         QDir(folder).removeRecursively();
@@ -93,6 +96,16 @@ class TestUpdate : public QObject
             TestSupport::writeFile(folder + QStringLiteral("/tarvo"), "#!/bin/sh\necho " + name.toUtf8() + "\n");
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         TestSupport::writeFile(folder + QStringLiteral("/translations/readme.txt"), "beside the program");
+        if (fillerBytes) {
+            // Incompressible, so the package takes a while under the throttle knob.
+            QByteArray filler(fillerBytes, Qt::Uninitialized);
+            quint32 x = 2463534242u;
+            for (char &c : filler) {
+                x ^= x << 13; x ^= x >> 17; x ^= x << 5;
+                c = char(x);
+            }
+            TestSupport::writeFile(folder + QStringLiteral("/data.bin"), filler);
+        }
         const QString out = TestSupport::testTmpDir() + QStringLiteral("/pkg-out/") + name;
         const QString zip = run({"pack", key, signedAs, folder, out});
         if (zip.isEmpty())
@@ -130,24 +143,19 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(standin.start(), qPrintable(standin.errorString()));
-        OvLiveEngineManager::instance().setLiveEngineType(2);
-        app = std::make_unique<OrvelApp>();
-        app->registerModels();
-        app->registerControllers();
-        controller = dynamic_cast<OrvelSettingController *>(OrvelAppFacade::instance().getController(OrvelViewIds::SETTING));
-        QVERIFY(controller);
         NxEventDispatcher::instance().registEventHandle(OrvelEvents::SHOW_CURRENT_NOTICE, &TestUpdate::onNotice, this);
-        controller->setQuitHandler([] {});
     }
     void cleanupTestCase()
     {
         NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SHOW_CURRENT_NOTICE, &TestUpdate::onNotice, this);
-        app.reset();
     }
 
     void init()
     {
         QVERIFY(standin.reset());
+        owned = std::make_unique<OrvelSettingController>();
+        controller = owned.get();
+        controller->setQuitHandler([] {});
         boxes = Boxes();
         boxes.install();
         notices = 0;
@@ -166,13 +174,17 @@ private slots:
         secretKey = root + QStringLiteral(".key");
         publicKey = run({"keygen", secretKey});
         QVERIFY(!publicKey.isEmpty());
-        QCOMPARE(QFile::permissions(secretKey) & 0x0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QFile::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(!(QFile::permissions(secretKey) & others)); // the secret key is the owner's alone
         QVERIFY(deploy(publicKey));
     }
     void cleanup()
     {
         Boxes::uninstall();
         QTRY_VERIFY(!controller->isDownloading());
+        owned.reset();
+        controller = nullptr;
         OrvelIniValue::setLauncherConfigForTesting(QString());
     }
 
@@ -241,14 +253,15 @@ private slots:
         QTest::addColumn<bool>("noKeys");
         QTest::addColumn<int>("truncateBy");
         QTest::addColumn<bool>("installed");
-        QTest::newRow("no signature") << "2.0.5.0" << "2.0.5.0" << false << false << false << 0 << true;
-        QTest::newRow("unknown publisher") << "2.0.5.0" << "2.0.5.0" << true << true << false << 0 << true;
-        QTest::newRow("another version") << "2.0.6.0" << "2.0.5.0" << true << false << false << 0 << true;
-        QTest::newRow("truncated") << "2.0.5.0" << "2.0.5.0" << true << false << false << 7 << true;
-        QTest::newRow("no publisher set") << "2.0.5.0" << "2.0.5.0" << true << false << true << 0 << true;
-        QTest::newRow("parent folder") << ".." << ".." << true << false << false << 0 << true;
-        QTest::newRow("running version") << "2.0.4.0" << "2.0.4.0" << true << false << false << 0 << true;
-        QTest::newRow("not installed") << "2.0.5.0" << "2.0.5.0" << true << false << false << 0 << false;
+        QTest::addColumn<int>("packageFetches"); // the signature comes first; without it no package
+        QTest::newRow("no signature") << "2.0.5.0" << "2.0.5.0" << false << false << false << 0 << true << 0;
+        QTest::newRow("unknown publisher") << "2.0.5.0" << "2.0.5.0" << true << true << false << 0 << true << 1;
+        QTest::newRow("another version") << "2.0.6.0" << "2.0.5.0" << true << false << false << 0 << true << 1;
+        QTest::newRow("truncated") << "2.0.5.0" << "2.0.5.0" << true << false << false << 7 << true << 1;
+        QTest::newRow("no publisher set") << "2.0.5.0" << "2.0.5.0" << true << false << true << 0 << true << 1;
+        QTest::newRow("parent folder") << ".." << ".." << true << false << false << 0 << true << 0;
+        QTest::newRow("running version") << "2.0.4.0" << "2.0.4.0" << true << false << false << 0 << true << 0;
+        QTest::newRow("not installed") << "2.0.5.0" << "2.0.5.0" << true << false << false << 0 << false << 0;
     }
     void refusedPackagesChangeNothing()
     {
@@ -259,6 +272,7 @@ private slots:
         QFETCH(bool, noKeys);
         QFETCH(int, truncateBy);
         QFETCH(bool, installed);
+        QFETCH(int, packageFetches);
         QString key = secretKey;
         if (otherPublisher) {
             key = root + QStringLiteral(".other.key");
@@ -277,6 +291,7 @@ private slots:
         QTRY_VERIFY(!controller->isDownloading());
         QTest::qWait(300);
         QTRY_VERIFY(!controller->isForced());
+        QCOMPARE(standin.requestsTo(QStringLiteral("/files/bad.zip")).size(), packageFetches);
         QCOMPARE(current(), QStringLiteral("2.0.4.0"));
         QCOMPARE(folders(), before);
         // Nothing downloaded is left lying around.
@@ -301,13 +316,11 @@ private slots:
 
     void optionalAcceptedInstallsAndRestarts()
     {
-        const QString url = publish(QStringLiteral("opt"), QStringLiteral("2.0.5.0"), secretKey);
+        const QString url = publish(QStringLiteral("opt"), QStringLiteral("2.0.5.0"), secretKey, true, 0, 24000);
         answer(1, 0, QStringLiteral("2.0.5.0"), url);
-        QVERIFY(standin.setFault({{"path", "/files/opt.zip"}, {"throttleBytesPerSecond", 4000}}));
+        QVERIFY(standin.setFault({{"path", "/files/opt.zip"}, {"throttleBytesPerSecond", 12000}}));
         QList<int> progress;
-        QTimer::singleShot(50, this, [&] {
-            auto *dialog = activeModal<OrvelUpdateWidget>();
-            QVERIFY(dialog);
+        whenModal<OrvelUpdateWidget>(this, [&](OrvelUpdateWidget *dialog) {
             QCOMPARE(dialog->notes()->toPlainText(), QStringLiteral("Better classes\n<b>not bold</b>"));
             connect(dialog->progressBar(), &QProgressBar::valueChanged, this, [&](int v) { progress << v; });
             QTest::mouseClick(dialog->yesButton(), Qt::LeftButton);
@@ -336,12 +349,12 @@ private slots:
     {
         QFETCH(bool, midDownload);
         QFETCH(bool, manual);
-        const QString url = publish(QStringLiteral("opt2"), QStringLiteral("2.0.5.0"), secretKey);
+        const QString url = publish(QStringLiteral("opt2"), QStringLiteral("2.0.5.0"), secretKey, true, 0, 24000);
         answer(1, 0, QStringLiteral("2.0.5.0"), url);
-        QVERIFY(standin.setFault({{"path", "/files/opt2.zip"}, {"throttleBytesPerSecond", 500}}));
-        QTimer::singleShot(50, this, [&] {
-            auto *dialog = activeModal<OrvelUpdateWidget>();
-            QVERIFY(dialog);
+        QVERIFY(standin.setFault({{"path", "/files/opt2.zip"}, {"throttleBytesPerSecond", 4000}}));
+        bool seen = false;
+        whenModal<OrvelUpdateWidget>(this, [&](OrvelUpdateWidget *dialog) {
+            seen = true;
             if (!midDownload) {
                 QTest::mouseClick(dialog->noButton(), Qt::LeftButton);
                 return;
@@ -353,7 +366,8 @@ private slots:
             controller->checkUpdate(true);
         else
             OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
-        QTRY_VERIFY(versionRequests() == 1 && !controller->updateDialog() && !controller->isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(seen && !controller->updateDialog() && !controller->isDownloading(), 15000);
+        QCOMPARE(versionRequests(), 1);
         QCOMPARE(notices, manual ? 1 : 0);
         QCOMPARE(current(), QStringLiteral("2.0.4.0"));
         QCOMPARE(folders(), (QStringList{"2.0.4.0", "config"}));
@@ -364,9 +378,9 @@ private slots:
     {
         const QString url = publish(QStringLiteral("opt3"), QStringLiteral("2.0.6.0"), secretKey);
         answer(1, 0, QStringLiteral("2.0.5.0"), url);
-        QTimer::singleShot(50, this, [&] { QTest::mouseClick(activeModal<OrvelUpdateWidget>()->yesButton(), Qt::LeftButton); });
+        whenModal<OrvelUpdateWidget>(this, [](OrvelUpdateWidget *dialog) { QTest::mouseClick(dialog->yesButton(), Qt::LeftButton); });
         controller->checkUpdate(true);
-        QTRY_COMPARE(boxes.texts, QStringList{OrvelSettingController::notVerifiedText()});
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{OrvelSettingController::notVerifiedText()}, 15000);
         QTRY_VERIFY(!controller->updateDialog());
         QCOMPARE(current(), QStringLiteral("2.0.4.0"));
         QVERIFY(OrvelStartup::requestedLauncher().isEmpty());

@@ -99,6 +99,15 @@ class tst_update_e2e : public QObject
         env.insert("TARVO_DEPLOY_CONFIG", deploy);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + TestSupport::testTmpDir() + "/no-bus");
+        // A user of its own per run: nothing remembered from the run before.
+        static int runs = 0;
+        const QString home = TestSupport::testTmpDir() + QStringLiteral("/user%1").arg(++runs);
+        for (const char *dir : {"", "/.config", "/.local/share", "/.cache"})
+            QDir().mkpath(home + QLatin1String(dir));
+        env.insert("HOME", home);
+        env.insert("XDG_CONFIG_HOME", home + "/.config");
+        env.insert("XDG_DATA_HOME", home + "/.local/share");
+        env.insert("XDG_CACHE_HOME", home + "/.cache");
         QProcess launcher;
         launcher.setProcessEnvironment(env);
         launcher.setStandardOutputFile(QProcess::nullDevice());
@@ -162,8 +171,8 @@ private slots:
 
     void cleanup()
     {
-        for (const QString &version : {"2.0.4.0", "2.0.5.0"})
-            for (qint64 pid : processesOf(root + "/" + version + "/tarvo"))
+        for (const char *version : {"2.0.4.0", "2.0.5.0"})
+            for (qint64 pid : processesOf(root + "/" + QLatin1String(version) + "/tarvo"))
                 ::kill(pid_t(pid), SIGKILL);
         QTRY_VERIFY(processesOf(root + "/2.0.4.0/tarvo").isEmpty());
     }

@@ -88,6 +88,11 @@ OrvelSettingController::~OrvelSettingController()
         m_download->quit();
 }
 
+OrvelUpdateWidget *OrvelSettingController::updateDialog() const
+{
+    return m_updateDialog.data();
+}
+
 void OrvelSettingController::setupView(IOrvelView *view)
 {
     OrvelController::setupView(view);

@@ -55,7 +55,7 @@ public:
     const OrvelUpdateInstaller::Layout &installLayout() const { return m_layout; }
     bool isForced() const { return m_forced; }
     bool isDownloading() const { return m_download != nullptr; }
-    OrvelUpdateWidget *updateDialog() const { return m_updateDialog; }
+    OrvelUpdateWidget *updateDialog() const;
     // What ends the program once an optional update is installed: every window closes and the
     // event loop ends. Tests take it instead, since ending the loop would end the test.
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
