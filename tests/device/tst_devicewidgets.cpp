@@ -276,8 +276,10 @@ void tst_devicewidgets::wizardEndStopsItsTest()
     else if (end != "delete")
         press(w, qPrintable(end));
     if (result >= 0) {
+        // Ended, not yet destroyed: the test has stopped already.
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), result);
+        QCOMPARE(testCalls(f.engine).mid(already), stops);
     }
     delete w;
     QCOMPARE(testCalls(f.engine).mid(already), stops);
