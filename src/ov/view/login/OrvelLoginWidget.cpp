@@ -1,7 +1,7 @@
 #include "view/login/OrvelLoginWidget.h"
 
 #include "app/OrvelEvents.h"
-#include "controller/OrvelLoginController.h"
+#include "controller/IOrvelCtroller.h"
 #include "utils/OrvelVersion.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 #include "utils/OrvelViewIds.h"
@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -103,7 +104,6 @@ OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
     , OrvelView(OrvelViewIds::LOGIN)
     , autoLoginAllowed(autoLoginAllowed)
 {
-    controller = dynamic_cast<OrvelLoginController *>(getController());
     buildForm();
     setAttribute(Qt::WA_TranslucentBackground);
     stakedWidget->setCurrentWidget(loginPage);
@@ -127,7 +127,7 @@ OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
     onInputChanged();
 
     // Last: the controller fills the form, which may start an automatic sign-in right here.
-    if (controller)
+    if (IOrvelCtroller *controller = getController())
         controller->setupView(this);
 }
 
@@ -312,6 +312,11 @@ OrvelNetworkSettingDialog *OrvelLoginWidget::networkSettingDialog() const
     return networkDialog;
 }
 
+bool OrvelLoginWidget::hasController() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&OrvelLoginWidget::loginRequested));
+}
+
 void OrvelLoginWidget::onInputChanged()
 {
     btnLogin->setEnabled(isInputValid());
@@ -319,7 +324,7 @@ void OrvelLoginWidget::onInputChanged()
 
 void OrvelLoginWidget::onLogin()
 {
-    if (!btnLogin->isEnabled() || !isInputValid() || !controller)
+    if (!btnLogin->isEnabled() || !isInputValid() || !hasController())
         return;
     OrvelLoginInfo info;
     info.username = editMobile->text();
@@ -329,14 +334,13 @@ void OrvelLoginWidget::onLogin()
     // The loading page comes first, so that an outcome reported at once can take it away again.
     stakedWidget->setCurrentWidget(loaddingPage);
     btnCancelLogin->setFocus();
-    controller->login(info);
+    emit loginRequested(info);
 }
 
 void OrvelLoginWidget::onCancelLogin()
 {
     QPointer<OrvelLoginWidget> self(this);
-    if (controller)
-        controller->cancelLogin();
+    emit cancelLoginRequested();
     if (!self)
         return;
     stakedWidget->setCurrentWidget(loginPage);
