@@ -9,13 +9,13 @@
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelJson.h"
 #include "utils/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
-#include "utils/OrvelSessionData.h"
-#include "view/login/OrvelLoginWidget.h"
-#include "utils/OrvelViewIds.h"
+#include "utils/OrvelJson.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
+#include "view/login/OrvelLoginWidget.h"
 
 #include <QCoreApplication>
 #include <QDebug>

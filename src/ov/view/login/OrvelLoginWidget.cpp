@@ -2,10 +2,10 @@
 
 #include "app/OrvelEvents.h"
 #include "controller/IOrvelCtroller.h"
-#include "utils/OrvelVersion.h"
-#include "view/login/OrvelNetworkSettingDialog.h"
-#include "utils/OrvelViewIds.h"
 #include "http/OrvelHttpErrorCode.h"
+#include "utils/OrvelVersion.h"
+#include "utils/OrvelViewIds.h"
+#include "view/login/OrvelNetworkSettingDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
