@@ -5,6 +5,7 @@
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelHttpTiming.h"
 #include "utils/OrvelHelper.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,7 +41,7 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
         m_outcome.reportLater([this] {
             if (m_isUpload) {
                 qWarning() << "upload file cannot be opened :" << m_filePath;
-                fail(HTTP_ERROR_FILE, -10000, QStringLiteral("open file error !"));
+                fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("open file error !"));
             } else {
                 qWarning() << "request file could not start :" << OrvelHttpManager::logSafeUrl(m_url);
                 fail(HTTP_ERROR_NETWORK, QNetworkReply::UnknownNetworkError, QStringLiteral("network error !"));
@@ -74,7 +75,7 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
         m_outcome.take(OrvelRequestOutcome::Failed);
         abortRequest();
         m_outcome.reportLater([this] {
-            emit onFail(HTTP_ERROR_FILE, -10000, QStringLiteral("create file error !"));
+            emit onFail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             emit onFinish();
         });
     }
@@ -196,7 +197,7 @@ void OrvelHttpFileRequest::onReadyRead()
     if (m_sink) {
         if (!m_sink->write(data)) {
             qWarning() << "file write fail : " << m_filePath << m_sink->errorString();
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("write file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
         }
     } else {
         m_response.append(data);
@@ -251,20 +252,20 @@ void OrvelHttpFileRequest::onReplyFinished()
         // The writer is at most a bounded queue behind: wait for it to put everything on disk.
         if (!m_sink || !m_sink->write(rest) || !m_sink->finish()) {
             qWarning() << "file write fail : " << m_filePath << (m_sink ? m_sink->errorString() : QString());
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("write file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
             return;
         }
         if (!m_md5.isEmpty()) {
             const QString actual = m_sink->md5();
             if (actual != m_md5) {
                 qWarning() << "md5 验证失败!" << m_filePath;
-                fail(HTTP_ERROR_MD5, -555, QStringLiteral("md5 error !"));
+                fail(HTTP_ERROR_MD5, OrvelHttpErrorCode::MD5, QStringLiteral("md5 error !"));
                 return;
             }
         }
         if (!m_sink->commit()) {
             qWarning() << "file commit fail : " << m_filePath << m_sink->errorString();
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("create file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             return;
         }
         m_sink.reset();
@@ -303,7 +304,7 @@ void OrvelHttpFileRequest::onReplysslError(const QList<QSslError> &errors)
     m_outcome.take(OrvelRequestOutcome::Failed);
     m_outcome.leaveAfterSslError();
     discardFile();
-    emit onFail(HTTP_ERROR_SSL, -10000, QStringLiteral("download ssl error !"));
+    emit onFail(HTTP_ERROR_SSL, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download ssl error !"));
     emit onFinish();
 }
 
@@ -312,7 +313,7 @@ void OrvelHttpFileRequest::onTimeout()
     if (m_outcome.isTaken())
         return;
     qWarning() << "request file time out : " << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
-    fail(HTTP_ERROR_TIMEOUT, -10000, QStringLiteral("download file out of time !"), OrvelRequestOutcome::TimedOut);
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download file out of time !"), OrvelRequestOutcome::TimedOut);
 }
 
 void OrvelHttpFileRequest::onTestNetworkSpeed()
@@ -325,7 +326,7 @@ void OrvelHttpFileRequest::onTestNetworkSpeed()
             << OrvelHelper::formatSpeed(m_averageSpeed);
     if (m_averageSpeed / 1024.0 < OrvelHttpTiming::kMinimumSpeedKBps) {
         qWarning() << QStringLiteral("Download speed < %1 KB/S").arg(OrvelHttpTiming::kMinimumSpeedKBps);
-        fail(HTTP_ERROR_SLOW, -20000, QStringLiteral("Slow download !"), OrvelRequestOutcome::TooSlow);
+        fail(HTTP_ERROR_SLOW, OrvelHttpErrorCode::SLOW, QStringLiteral("Slow download !"), OrvelRequestOutcome::TooSlow);
     }
 }
 

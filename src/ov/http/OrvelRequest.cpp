@@ -3,6 +3,7 @@
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelHttpTiming.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -170,7 +171,7 @@ void OrvelRequest::onReplyFinished()
     if (parseError.error != QJsonParseError::NoError) {
         // The body may carry tokens; its size is enough to tell what went wrong.
         qWarning() << "request json fail :" << OrvelHttpManager::logSafeUrl(m_url) << m_response.size() << "bytes";
-        fail(HTTP_ERROR_JSON, -333, QStringLiteral("json parse error !"));
+        fail(HTTP_ERROR_JSON, OrvelHttpErrorCode::JSON_PARSE, QStringLiteral("json parse error !"));
         return;
     }
     const QJsonObject object = doc.object();
@@ -211,7 +212,7 @@ void OrvelRequest::onReplysslError(const QList<QSslError> &errors)
     qWarning() << "request ssl error :" << OrvelHttpManager::logSafeUrl(m_url) << errors;
     // The errors are not ignored; the reply is released with this request.
     m_outcome.leaveAfterSslError();
-    fail(HTTP_ERROR_SSL, -1000, QStringLiteral("ssl error !"));
+    fail(HTTP_ERROR_SSL, OrvelHttpErrorCode::SSL, QStringLiteral("ssl error !"));
 }
 
 void OrvelRequest::onTimeout()
@@ -220,7 +221,7 @@ void OrvelRequest::onTimeout()
         return;
     qWarning() << "request time out :" << OrvelHttpManager::logSafeUrl(m_url);
     m_outcome.releaseReply();
-    fail(HTTP_ERROR_TIMEOUT, -10000, QStringLiteral("http timeout !"), OrvelRequestOutcome::TimedOut);
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"), OrvelRequestOutcome::TimedOut);
 }
 
 void OrvelRequest::saveSessionCookie()
