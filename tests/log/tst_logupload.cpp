@@ -2,6 +2,7 @@
 
 #include "DeployStandIn.h"
 #include "StandInService.h"
+#include "log/OrvelLogUploader.h"
 #include "log/OrvelLogger.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
@@ -211,6 +212,24 @@ private slots:
         QCOMPARE(m_standin.requestsTo(kSuffix).size(), 0);
         QVERIFY(QFileInfo(run + "/action.log").isFile());
         QFile::remove(run + ".zip");  // the failed archive is cleared away already
+        QVERIFY(QDir(run).removeRecursively());
+    }
+
+    // A log file that cannot be read (here it goes away after the folder was listed) fails the
+    // packing: an archive without it would be sent and the folder, with the file, deleted.
+    void unreadableLogFailsPacking()
+    {
+        const QString run = makeRun("2026-07-01-10-00-00");
+        int asked = 0;
+        const auto takeAwayAgoraLog = [&] {
+            if (asked++ == 0)
+                QFile::remove(run + "/agora.log");
+            return false;
+        };
+        QVERIFY(!OrvelLogUploader::zipFolder(run, run + ".zip", takeAwayAgoraLog));
+        QVERIFY(asked > 1);
+        QVERIFY(!QFileInfo::exists(run + "/agora.log"));
+        QFile::remove(run + ".zip");
         QVERIFY(QDir(run).removeRecursively());
     }
 
