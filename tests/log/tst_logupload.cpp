@@ -220,6 +220,10 @@ private slots:
     void unreadableLogFailsPacking()
     {
         const QString run = makeRun("2026-07-01-10-00-00");
+        const auto cleanup = qScopeGuard([&] {
+            QFile::remove(run + ".zip");
+            QDir(run).removeRecursively();
+        });
         int asked = 0;
         const auto takeAwayAgoraLog = [&] {
             if (asked++ == 0)
@@ -229,8 +233,6 @@ private slots:
         QVERIFY(!OrvelLogUploader::zipFolder(run, run + ".zip", takeAwayAgoraLog));
         QVERIFY(asked > 1);
         QVERIFY(!QFileInfo::exists(run + "/agora.log"));
-        QFile::remove(run + ".zip");
-        QVERIFY(QDir(run).removeRecursively());
     }
 
     // A sign-in while an upload is in flight leaves that uploader alone: one upload per folder.
