@@ -9,7 +9,7 @@
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelJson.h"
 #include "utils/OrvelRole.h"
