@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QHash>
 #include <QList>
@@ -40,7 +41,7 @@ public:
 
     using Clock = std::function<qint64()>; // milliseconds since the epoch
 
-    explicit OrvelLiveMessageController(const QString &name = QStringLiteral("orvel_live_message"));
+    explicit OrvelLiveMessageController(const QString &name = OrvelViewIds::LIVE_MESSAGE);
     ~OrvelLiveMessageController() override;
 
     // Appends a handler (no duplicate test): the order in which messages are handed out.
