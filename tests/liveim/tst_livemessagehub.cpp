@@ -7,6 +7,7 @@
 #include "ImMember.h"
 
 #include "controller/OrvelLiveMessageController.h"
+#include "http/OrvelHttpManager.h"
 #include "utils/OrvelLiveMessageFormat.h"
 #include "utils/OrvelMessageType.h"
 #include "utils/OrvelRole.h"
@@ -49,6 +50,7 @@ private slots:
     void imLoginReachesHandlersOnEverySignIn();
     void secondSignInOfTheAccountEndsTheClass();
     void brokerRestartMidClass();
+    void credentialAndKeysNeverReachTheLog();
 
 private:
     void makeHub(int liveEngineType = 2);
@@ -450,6 +452,45 @@ void TestLiveMessageHub::brokerRestartMidClass()
     const F::Built hello = F::buildMessage(OrvelMessageType::IM_USER_ENTER, {}, "9101", 0, classId);
     teacher.engine->sendMessage(hello.json, hello.uuid);
     QTRY_COMPARE(handler->received.size(), 1);
+}
+
+namespace {
+QStringList g_logged;
+QtMessageHandler g_previous = nullptr;
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    g_logged << text;
+    if (g_previous)
+        g_previous(type, context, text);
+}
+} // namespace
+
+void TestLiveMessageHub::credentialAndKeysNeverReachTheLog()
+{
+    OrvelHttpManager::instance().setSessionId(QStringLiteral("SECRET-cookie"));
+    OrvelSessionData::instance().setAgoraKeys({QStringLiteral("SECRET-rtm-token"), QStringLiteral("SECRET-media-1")});
+    OrvelSessionData::instance().setTencentKeys({QStringLiteral("SECRET-user-sig"), QStringLiteral("SECRET-media-2")});
+    g_logged.clear();
+    g_previous = qInstallMessageHandler(capture);
+    makeHub(1);
+    hub->onInvalidated();
+    const bool up = QTest::qWaitFor([this] { return allSignedIn({kRtm, kMqtt, kTencent}); }, 10000);
+    hub->sendMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", "hello"}}, QString());
+    hub->engine(kMqtt)->logout();
+    QTest::qWait(100);
+    QMetaObject::invokeMethod(hub.get(), "onWatchdog");
+    const bool again = QTest::qWaitFor([this] { return allSignedIn({kMqtt}); }, 10000);
+    hub->disponse();
+    QTest::qWait(100);
+    qInstallMessageHandler(g_previous);
+    QVERIFY(up);
+    QVERIFY(again);
+    QVERIFY(g_logged.size() > 5);
+    QVERIFY(!g_logged.filter(QStringLiteral("create IM engine")).isEmpty());
+    QCOMPARE(g_logged.filter(QStringLiteral("SECRET")), QStringList());
+    OrvelHttpManager::instance().setSessionId(QString());
+    OrvelSessionData::instance().setAgoraKeys({});
+    OrvelSessionData::instance().setTencentKeys({});
 }
 
 QTEST_MAIN(TestLiveMessageHub)

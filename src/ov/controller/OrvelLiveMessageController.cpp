@@ -108,7 +108,7 @@ OvLiveImParams OrvelLiveMessageController::makeImParams() const
     in.engine1AppId = OrvelDeployConfig::instance().engine1AppId();
     in.engine2AppId = OrvelDeployConfig::instance().engine2AppId();
     in.engine2Token = store.getTencentKeys().token;
-    in.logDir = OrvelLogger::instance().getLogDir();
+    in.logDir = OrvelLogger::existingLogDir();
     return OrvelLiveMessageFormat::makeImParams(in);
 }
 
