@@ -131,9 +131,14 @@ QString BrokerFixture::log() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString BrokerFixture::deployConfigPath() const
+{
+    return m_dir + QStringLiteral("/tarvo-deploy.ini");
+}
+
 bool BrokerFixture::useInDeployConfig(const QString &basePath)
 {
-    const QString path = m_dir + QStringLiteral("/tarvo-deploy.ini");
+    const QString path = deployConfigPath();
     QFile::remove(path);
     const QString base = basePath.isEmpty() ? TestSupport::sourceDir() + QStringLiteral("/resources/deploy/tarvo-deploy.ini") : basePath;
     if (!QFile::copy(base, path))

@@ -36,6 +36,8 @@ public:
     // deployment configuration; the other keys come from `basePath` (a stand-in's file, by
     // default the shipped one).
     bool useInDeployConfig(const QString &basePath = QString());
+    // The file useInDeployConfig wrote (for other processes: tarvo-peer --deploy).
+    QString deployConfigPath() const;
 
     // What the broker wrote (for failure messages).
     QString log() const;
