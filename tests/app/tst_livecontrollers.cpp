@@ -12,6 +12,7 @@
 #include "OvLiveInitParams.h"
 #include "OvLiveObject.h"
 #include "OvRecordingLiveEngine.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QtTest>
 
@@ -51,19 +52,20 @@ void tst_livecontrollers::loginCompleteStartsTheEngineOnce()
     OvRecordingLiveEngine *engine = OvRecordingLiveEngine::current();
     QVERIFY(engine);
     engine->clearCalls();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
     QCOMPARE(engine->actionNames(), QStringList({"init", "start"}));
     const auto init = engine->callsNamed(QStringLiteral("init"));
     QCOMPARE(init.first().args.first().value<OvLiveInitParams>().appId, OrvelDeployConfig::instance().engine2AppId());
 
     engine->clearCalls();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
     QVERIFY(engine->callsNamed(QStringLiteral("init")).isEmpty());
 }
 
 void tst_livecontrollers::videoControllerOwnsItsPingThread()
 {
-    auto *video = dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController("orvel_live_video"));
+    auto *video =
+        dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_VIDEO));
     QVERIFY(video);
     QPointer<OrvelPingThread> ping = video->getPingThread();
     QVERIFY(ping);
@@ -90,7 +92,7 @@ void tst_livecontrollers::joinWhileInClassIsIgnored()
     lines.clear();
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::JOIN_CLASS), QStringLiteral("c-2"));
+    OrvelEvents::dispatch(OrvelEvents::JOIN_CLASS, QStringLiteral("c-2"));
     qInstallMessageHandler(previous);
 
     // Exactly one outcome: the join goes ahead out of class, and never while a class runs.

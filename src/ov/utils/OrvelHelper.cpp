@@ -2,6 +2,8 @@
 
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
+#include "utils/OrvelClientSource.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,7 +25,7 @@
 namespace {
 
 // The edition this build is: the student edition.
-constexpr int kBuildRole = 1;
+constexpr int kBuildRole = OrvelRole::STUDENT;
 std::atomic<int> g_role{kBuildRole};
 
 QString folder(const QString &path)
@@ -114,7 +116,7 @@ void OrvelHelper::setRoleTypeForTesting(int role)
 
 QString OrvelHelper::getSource()
 {
-    return QStringLiteral("15");
+    return QString::fromLatin1(OrvelClientSource::STUDENT);
 }
 
 QString OrvelHelper::getAutoRunName()
