@@ -1,9 +1,9 @@
 #include "utils/OrvelHelper.h"
 
+#include "utils/OrvelAppContext.h"
+#include "utils/OrvelClientSource.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelIniValue.h"
-#include "utils/OrvelRole.h"
-#include "utils/OrvelClientSource.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,19 +14,10 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QSysInfo>
-#include <QWidget>
 #include <QtDebug>
 
-#include <atomic>
-
 namespace {
-
-// The edition this build is: the student edition.
-constexpr int kBuildRole = OrvelRole::STUDENT;
-std::atomic<int> g_role{kBuildRole};
 
 QString folder(const QString &path)
 {
@@ -37,10 +28,7 @@ QString folder(const QString &path)
 
 QString OrvelHelper::getDataLocation()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    if (locations.isEmpty())
-        return QCoreApplication::applicationDirPath();
-    return locations.first();
+    return OrvelAppContext::dataLocation();
 }
 
 QString OrvelHelper::getCachePath()
@@ -106,12 +94,12 @@ QString OrvelHelper::makeDirPath(const QString &path)
 
 int OrvelHelper::getRoleType()
 {
-    return g_role.load();
+    return OrvelAppContext::role();
 }
 
 void OrvelHelper::setRoleTypeForTesting(int role)
 {
-    g_role.store(role);
+    OrvelAppContext::setRoleForTesting(role);
 }
 
 QString OrvelHelper::getSource()
@@ -299,16 +287,6 @@ QString OrvelHelper::formatDuration(int seconds)
     if (secs > 0)
         parts << QStringLiteral("%1s").arg(secs);
     return parts.join(QLatin1Char(' '));
-}
-
-void OrvelHelper::repolish(QWidget *widget)
-{
-    if (!widget)
-        return;
-    QStyle *style = widget->style();
-    style->unpolish(widget);
-    style->polish(widget);
-    widget->update();
 }
 
 QString OrvelHelper::cacheFileName(const QString &source, const QString &suffix)
