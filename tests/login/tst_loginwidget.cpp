@@ -6,10 +6,10 @@
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelViewIds.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
-#include "utils/OrvelRole.h"
 
 #include <QApplication>
 #include <QCheckBox>

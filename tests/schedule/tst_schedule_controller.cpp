@@ -83,8 +83,8 @@ void tst_schedule_controller::initTestCase()
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();
-    controller =
-        dynamic_cast<OrvelStuScheduleController *>(OrvelAppFacade::instance().getController(OrvelViewIds::STU_SCHEDULE));
+    controller = dynamic_cast<OrvelStuScheduleController *>(
+        OrvelAppFacade::instance().getController(OrvelViewIds::STU_SCHEDULE));
     model = dynamic_cast<OrvelStuScheduleModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::STU_SCHEDULE));
     QVERIFY(controller && model);
     QDesktopServices::setUrlHandler("http", &catcher, "open");
@@ -471,7 +471,9 @@ void tst_schedule_controller::webPages()
     switch (type) {
     case 0: controller->openPersonCenter(); break;
     case 1: controller->openOnlineService(); break;
-    case -1: OrvelEvents::dispatch(OrvelEvents::OPEN_ONLINE_HELP); break;
+    case -1:
+        OrvelEvents::dispatch(OrvelEvents::OPEN_ONLINE_HELP);
+        break;
     case 2: controller->openBookClasses(); break;
     case 3: controller->openPreview(classId, false); break;
     case 30: controller->openPreview(classId, true); break;
