@@ -23,8 +23,7 @@ static int runApplication(int &argc, char *argv[])
 int main(int argc, char *argv[])
 {
     OrvelStartup::setApplicationAttributes();
-    if (!OrvelScreenScale::userScaleSet())
-        applyScreenScaleFactors();
+    applyScreenScaleFactors();
 
     const int result = runApplication(argc, argv);
     // After an optional update the launcher starts the version just made current.

@@ -9,6 +9,12 @@ OrvelMessagePresenter::Handler &handler()
     static OrvelMessagePresenter::Handler h;
     return h;
 }
+
+OrvelMessagePresenter::Handler &warningHandler()
+{
+    static OrvelMessagePresenter::Handler h;
+    return h;
+}
 } // namespace
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text)
@@ -55,4 +61,18 @@ bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, cons
 void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
 {
     questionHandler() = std::move(h);
+}
+
+void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    if (warningHandler()) {
+        warningHandler()(parent, title, text);
+        return;
+    }
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
+{
+    warningHandler() = std::move(h);
 }

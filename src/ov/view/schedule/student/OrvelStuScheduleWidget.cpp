@@ -2,14 +2,15 @@
 
 #include "app/OrvelEvents.h"
 #include "controller/OrvelStuScheduleController.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
 #include "view/schedule/OrvelPlainText.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
 #include "view/schedule/student/OrvelTimeLabelList.h"
-#include "utils/OrvelViewIds.h"
 
 #include <QEvent>
 #include <QImage>
@@ -93,7 +94,7 @@ void OrvelStuScheduleWidget::onAnimationDownloadStatus(const QString &, const Nx
 
 void OrvelStuScheduleWidget::setUserAvatar(const QString &path)
 {
-    QPixmap picture(path);
+    QPixmap picture = QPixmap::fromImage(OrvelImageUtils::readImage(path));
     if (!picture.isNull())
         picture = picture.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage round(80, 80, QImage::Format_ARGB32_Premultiplied);
