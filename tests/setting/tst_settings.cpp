@@ -8,6 +8,7 @@
 #include "app/OrvelEvents.h"
 #include "controller/OrvelSettingController.h"
 #include "log/OrvelLogger.h"
+#include "model/OrvelDeviceModel.h"
 #include "model/OrvelSettingModel.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelIniValue.h"
@@ -18,6 +19,7 @@
 #include "AutoStartEntry.h"
 #include "NxEventDispatcher.h"
 #include "OvLiveEngineManager.h"
+#include "OvTestCamera.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -113,8 +115,16 @@ private slots:
     void chineseIsStoredAndAppliedAtOnce()
     {
         controller->changeLanguage(QStringLiteral("EN_US"));
+        auto *devices = dynamic_cast<OrvelDeviceModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::DEVICE));
+        QVERIFY(devices);
+        // The generated test camera, chosen: the engine lists it, so list updates keep it.
+        OvTestCamera::setPlugged(true);
+        QTRY_VERIFY(!devices->getDevices(3).isEmpty());
+        devices->setCurDeviceId(3, OvTestCamera::deviceId());
         OrvelSettingWidget window(&parent);
-        window.setDeviceNames(QStringLiteral("Cam A"), QStringLiteral("Mic B"), QStringLiteral("Spk C"));
+        QCOMPARE(child<QLabel>(&window, "labelCamera")->text(), OvTestCamera::deviceName());
+        const QString camera = child<QLabel>(&window, "labelCamera")->text();
+        const QString speaker = child<QLabel>(&window, "labelAudio")->text();
         QCOMPARE(child<QPushButton>(&window, "btnDevice")->text(), QStringLiteral("Device"));
         QVERIFY(child<QRadioButton>(&window, "lanEN_US")->isChecked());
 
@@ -125,8 +135,9 @@ private slots:
         QCOMPARE(child<QLabel>(&window, "labelVersion")->text(), QString::fromUtf8("版本 : 2.0.4.0"));
         // These stay English in both languages.
         QCOMPARE(child<QLabel>(&window, "label_6")->text(), QStringLiteral("Capture mode:"));
-        // No device model entry: the refresh shows empty names, the window still works.
-        QVERIFY(child<QLabel>(&window, "labelCamera")->text().isEmpty());
+        // Re-translating empties the device names; the controller fills them in again.
+        QCOMPARE(child<QLabel>(&window, "labelCamera")->text(), camera);
+        QCOMPARE(child<QLabel>(&window, "labelAudio")->text(), speaker);
     }
 
     void oneTranslatorAfterSwitching()

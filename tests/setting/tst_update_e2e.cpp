@@ -110,7 +110,9 @@ class tst_update_e2e : public QObject
         env.insert("XDG_CACHE_HOME", home + "/.cache");
         QProcess launcher;
         launcher.setProcessEnvironment(env);
+        // The program outlives this QProcess: its output must not go to a pipe that closes.
         launcher.setStandardOutputFile(QProcess::nullDevice());
+        launcher.setStandardErrorFile(QProcess::nullDevice());
         launcher.start(root + "/wendro", QStringList());
         QVERIFY(launcher.waitForFinished(10000));
         QCOMPARE(launcher.exitCode(), 0);
