@@ -69,7 +69,7 @@ void tst_logincontroller::signInDoesNotWaitForTheSecretStore()
     // A store whose prompt nobody deals with (a keyring that does not exist yet).
     FakeKeyStore &store = *LoginFixture::keyStore();
     store.holdAnswers = true;
-    EventRecorder recorder;
+    SignInEvents recorder;
     const auto account = StandInService::student();
     // A timer due at once runs only if something spins an event loop inside the sign-in.
     bool loopRan = false;
@@ -79,7 +79,7 @@ void tst_logincontroller::signInDoesNotWaitForTheSecretStore()
     QVERIFY(controller->isLoginPending());
     QCOMPARE(store.heldCount(), 1);
     QTRY_COMPARE(recorder.names(), QStringList({"CHANGE_VIEW_EVENT", "HTTP_LOGIN_COMPLETE"}));
-    QCOMPARE(recorder.events.first().second, QStringLiteral("orvel_stu_schedule"));
+    QCOMPARE(recorder.payloads().first(), QStringLiteral("orvel_stu_schedule"));
     // Signed in while the store still has not answered; the form is stored, its password is not.
     QCOMPARE(store.heldCount(), 1);
     const QJsonObject stored = QJsonDocument::fromJson(
