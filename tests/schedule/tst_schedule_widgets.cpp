@@ -882,10 +882,19 @@ void tst_schedule_widgets::formsFollowTheirTables()
     }
     OrvelTimeLabel cell;
     QVERIFY(cell.styleSheet().contains("font-size: 13px;"));
+    // The download button: 60 x 20 with the Chinese text, wider for a longer translation.
+    OrvelTranslator::install(QStringLiteral("ZH_CN"));
     window.setClassList({classAt("5000501", kNow.addSecs(3600))});
     QPushButton *download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QString::fromUtf8("下载"));
     QCOMPARE(download->size(), QSize(60, 20));
     QVERIFY(download->styleSheet().contains("font-size: 14px"));
+    OrvelTranslator::install(QStringLiteral("EN_US"));
+    window.setClassList({classAt("5000501", kNow.addSecs(3600))});
+    download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QCOMPARE(download->height(), 20);
+    QVERIFY(download->width() > download->fontMetrics().horizontalAdvance(download->text()));
     OrvelNoticeInfo notice;
     notice.title = QStringLiteral("t");
     window.setNoticeList({notice});
