@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include <fontconfig/fontconfig.h>
+
 float displayScale = 1.0f;
 
 namespace OrvelScreenScale {
@@ -51,22 +53,38 @@ bool userScaleSet()
         || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
 }
 
+Screens probeScreens()
+{
+    Screens screens;
+    // Qt's font database hands fontconfig's configuration back when the probe goes (loading it
+    // first if nobody had), so the real application would parse every configuration file and
+    // font cache a second time. Holding one reference for the run keeps the first load for it.
+    static FcConfig *const fontConfig = FcConfigReference(nullptr);
+    Q_UNUSED(fontConfig)
+    int argc = 0;
+    QApplication probe(argc, nullptr);
+    for (QScreen *screen : QGuiApplication::screens())
+        screens.sizes.append(screen->geometry().size());
+    screens.dpiScale = OrvelHelper::getDpiScale();
+    return screens;
+}
+
+bool applyToEnvironment(const std::function<Screens()> &listScreens)
+{
+    if (userScaleSet())
+        return false;
+    const Screens screens = listScreens();
+    const Result r = compute(screens.sizes, screens.dpiScale);
+    if (!screens.sizes.isEmpty())
+        displayScale = r.lastFactor;
+    if (r.write)
+        qputenv("QT_SCREEN_SCALE_FACTORS", r.factors.toLocal8Bit());
+    return true;
+}
+
 } // namespace OrvelScreenScale
 
 void applyScreenScaleFactors()
 {
-    QList<QSize> sizes;
-    double dpi = 1.0;
-    {
-        int argc = 0;
-        QApplication probe(argc, nullptr);
-        for (QScreen *screen : QGuiApplication::screens())
-            sizes.append(screen->geometry().size());
-        dpi = OrvelHelper::getDpiScale();
-    }
-    const OrvelScreenScale::Result r = OrvelScreenScale::compute(sizes, dpi);
-    if (!sizes.isEmpty())
-        displayScale = r.lastFactor;
-    if (r.write)
-        qputenv("QT_SCREEN_SCALE_FACTORS", r.factors.toLocal8Bit());
+    OrvelScreenScale::applyToEnvironment(&OrvelScreenScale::probeScreens);
 }

@@ -5,8 +5,8 @@
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelJson.h"
-#include "utils/OrvelSessionData.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
