@@ -1,4 +1,5 @@
 // The student schedule controller against the stand-in service, with the real home window bound.
+#include "EventRecorder.h"
 #include "ScheduleTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -8,6 +9,7 @@
 #include "controller/OrvelStuScheduleController.h"
 #include "model/OrvelStuScheduleModel.h"
 #include "utils/OrvelIniValue.h"
+#include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailItem.h"
@@ -34,7 +36,6 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-using ScheduleTestSupport::EventRecorder;
 
 class tst_schedule_controller : public QObject
 {
@@ -105,6 +106,7 @@ void tst_schedule_controller::init()
 
 void tst_schedule_controller::cleanup()
 {
+    OrvelMessagePresenter::setDialogHandlerForTesting({});
     if (QWidget *window = app->viewManager()->currentWindow())
         delete window;
     QTRY_VERIFY_WITH_TIMEOUT(!controller->isDateListPending() && !controller->isClassDetailPending(), 15000);
@@ -229,11 +231,11 @@ void tst_schedule_controller::dayCountFailures()
         QCOMPARE(standin.requestsTo("/PcStudents/getBookedClassListNew").size(), answered + 1);
 
     if (signedOut) {
-        QCOMPARE(logout.payloads, QStringList{"orvel_login"});
+        QCOMPARE(logout.payloads(), QStringList{"orvel_login"});
         // The view manager replaced the home window with the sign-in window.
         QTRY_VERIFY(!window);
     } else {
-        QVERIFY(logout.payloads.isEmpty());
+        QVERIFY(logout.payloads().isEmpty());
         QVERIFY(window);
     }
 }
@@ -430,7 +432,7 @@ void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
     QVERIFY(controller->isDateListPending());
     // Given up as a time-out: not a sign-out, and the next refresh goes out.
     QTRY_VERIFY(!controller->isDateListPending());
-    QVERIFY(logout.payloads.isEmpty());
+    QVERIFY(logout.payloads().isEmpty());
     QVERIFY(window);
     QVERIFY(standin.releaseHangs());
     const int sent = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
@@ -501,7 +503,7 @@ void tst_schedule_controller::appraisalCompletes()
     OrvelSessionData::instance().setClassId(QStringLiteral("5000501"));
     EventRecorder done(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE);
     OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
-    QTRY_COMPARE(done.payloads.size(), 1);
+    QTRY_COMPARE(done.payloads().size(), 1);
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.first().toString(QUrl::FullyDecoded),
              OrvelHttpApi::getFastLoginUrl() + "?token=" + model->getToken() + "&url=" + OrvelHttpApi::getWebHost()
@@ -511,7 +513,7 @@ void tst_schedule_controller::appraisalCompletes()
     QVERIFY(standin.setAnswerData("/PcStudents/fastLandToken", QJsonObject()));
     catcher.urls.clear();
     OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
-    QTRY_COMPARE(done.payloads.size(), 2);
+    QTRY_COMPARE(done.payloads().size(), 2);
     QVERIFY(catcher.urls.isEmpty());
     OrvelSessionData::instance().setClassId(QString());
 }
@@ -528,7 +530,7 @@ void tst_schedule_controller::joinFromACard()
     QVERIFY(card);
     QVERIFY(card->joinButton()->isEnabled());
     QTest::mouseClick(card->joinButton(), Qt::LeftButton);
-    QCOMPARE(join.payloads, QStringList{"5000501"});
+    QCOMPARE(join.payloads(), QStringList{"5000501"});
 }
 
 void tst_schedule_controller::currentNoticeSurvivesSignOut()
@@ -537,28 +539,24 @@ void tst_schedule_controller::currentNoticeSurvivesSignOut()
     QTRY_VERIFY(!controller->isDateListPending());
     QString shownTitle;
     QString shownContent;
-    // The dialog runs modally inside the request's answer; a sign-out arrives while it is open.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<OrvelMaxNoticeView *>(w);
-            if (!dialog || !dialog->isVisible() || !shownTitle.isEmpty())
-                continue;
-            shownTitle = dialog->titleLabel()->text();
-            shownContent = dialog->contentView()->toPlainText();
-            OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
-            QPointer<OrvelMaxNoticeView> guard = dialog;
-            QTimer::singleShot(200, [guard] {
-                if (guard)
-                    guard->accept();
-            });
-        }
+    bool dialogGone = false;
+    // The dialog runs modally inside the request's answer; a sign-out arrives while it is open, and
+    // the window, with the dialog, goes before the modal run ends.
+    OrvelMessagePresenter::setDialogHandlerForTesting([&](QDialog *shown) {
+        auto *dialog = qobject_cast<OrvelMaxNoticeView *>(shown);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        shownTitle = dialog->titleLabel()->text();
+        shownContent = dialog->contentView()->toPlainText();
+        QPointer<OrvelMaxNoticeView> guard = dialog;
+        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
+        dialogGone = QTest::qWaitFor([&] { return guard.isNull(); }, 5000);
+        return int(QDialog::Accepted);
     });
-    poll.start(20);
     OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
     QTRY_VERIFY(!shownTitle.isEmpty());
     QTRY_VERIFY(!window);
-    poll.stop();
+    QVERIFY(dialogGone);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     const OrvelNoticeInfo newest = model->getNoticeList().first();
     QCOMPARE(shownTitle, newest.title);

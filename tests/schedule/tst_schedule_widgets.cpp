@@ -1,5 +1,6 @@
 // The schedule's widgets on their own, with an injected clock: week strip, class cards, notices,
 // banner carousel, quit dialog, the administrator window and the student window's frame.
+#include "EventRecorder.h"
 #include "ScheduleTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -12,6 +13,7 @@
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailItem.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
+#include "view/schedule/student/OrvelMaxNoticeView.h"
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelNoticeItem.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
@@ -27,9 +29,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
-using ScheduleTestSupport::EventRecorder;
 
 namespace {
 // Wednesday; the tests run in Asia/Shanghai (UTC+8).
@@ -84,6 +88,8 @@ private slots:
     void gridLayout();
     void notices();
     void noticeDetailAndNewList();
+    void noticeDialogContent_data();
+    void noticeDialogContent();
     void carousel();
     void carouselSingleBanner();
     void quitDialog();
@@ -92,6 +98,7 @@ private slots:
     void adminWindow();
     void adminClose();
     void studentWindowFrame();
+    void formsFollowTheirTables();
 
 private:
     UrlCatcher catcher;
@@ -528,6 +535,39 @@ void tst_schedule_widgets::noticeDetailAndNewList()
     QCOMPARE(popup.stack()->currentWidget(), popup.noNoticePage());
 }
 
+void tst_schedule_widgets::noticeDialogContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("text");      // what the reader sees
+    QTest::addColumn<bool>("boldShown");
+    QTest::newRow("plain text as typed") << "1 < 2 and <b> stays" << "1 < 2 and <b> stays" << false;
+    QTest::newRow("formatting shown") << "<p>The player was <b>updated</b>.</p>" << "The player was updated." << true;
+    QTest::newRow("script and picture dropped")
+        << "<p>Hi<script>alert(1)</script><img src=\"file:///etc/passwd\"> <b>all</b></p>" << "Hi all" << true;
+    QTest::newRow("link text only") << "<p><a href=\"javascript:alert(1)\">click</a></p>" << "click" << false;
+}
+
+void tst_schedule_widgets::noticeDialogContent()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, text);
+    QFETCH(bool, boldShown);
+    OrvelMaxNoticeView dialog;
+    dialog.setTitle(QStringLiteral("<b>title</b>"));
+    dialog.setContent(content);
+    QCOMPARE(dialog.titleLabel()->textFormat(), Qt::PlainText);
+    QTextDocument *document = dialog.contentView()->document();
+    QCOMPARE(document->toPlainText(), text);
+    bool bold = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            bold = bold || it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    QCOMPARE(bold, boldShown);
+    const QString html = document->toHtml();
+    QVERIFY2(!html.contains(QLatin1String("<img"), Qt::CaseInsensitive), qPrintable(html));
+    QVERIFY2(!html.contains(QLatin1String("href"), Qt::CaseInsensitive), qPrintable(html));
+}
+
 void tst_schedule_widgets::carousel()
 {
     OrvelBannerLabel::setIntervalsForTesting(60, 20);
@@ -668,14 +708,14 @@ void tst_schedule_widgets::closeButton()
         dialog->yesButton()->click();
     });
     window->onBtnCloseClicked();
-    QCOMPARE(logout.payloads, QStringList{"orvel_login"});
-    QVERIFY(quit.payloads.isEmpty());
+    QCOMPARE(logout.payloads(), QStringList{"orvel_login"});
+    QVERIFY(quit.payloads().isEmpty());
 
     // The window deleted under the open dialog: the dialog goes with it, nothing is deleted twice.
     QTimer::singleShot(0, [window] { delete window.data(); });
     window->onBtnCloseClicked();
     QVERIFY(!window);
-    QCOMPARE(quit.payloads.size(), 0);
+    QCOMPARE(quit.payloads().size(), 0);
 }
 
 void tst_schedule_widgets::adminWindow_data()
@@ -705,13 +745,13 @@ void tst_schedule_widgets::adminWindow()
     QCOMPARE(window.classIdEdit()->text(), shown);
     QCOMPARE(window.enterButton()->isEnabled(), enabled);
     QTest::keyClick(window.classIdEdit(), Qt::Key_Return);
-    QCOMPARE(join.payloads.size(), joinsOnReturn);
+    QCOMPARE(join.payloads().size(), joinsOnReturn);
     if (enabled) {
         QVERIFY(window.toolFrame()->styleSheet().contains("#F8487F"));
         QTest::mouseClick(window.enterButton(), Qt::LeftButton);
         QTest::mouseClick(window.enterButton(), Qt::LeftButton);
-        QCOMPARE(join.payloads.size(), joinsOnReturn + 2);
-        QCOMPARE(join.payloads.last(), shown);
+        QCOMPARE(join.payloads().size(), joinsOnReturn + 2);
+        QCOMPARE(join.payloads().last(), shown);
     }
     window.classIdEdit()->clear();
     QVERIFY(!window.enterButton()->isEnabled());
@@ -727,12 +767,12 @@ void tst_schedule_widgets::adminClose()
     OrvelSessionData::instance().setInClass(true);
     QVERIFY(!window.close());
     window.closeButton()->click();
-    QVERIFY(quit.payloads.isEmpty());
+    QVERIFY(quit.payloads().isEmpty());
     OrvelSessionData::instance().setInClass(false);
     QVERIFY(!window.close());
-    QCOMPARE(quit.payloads.size(), 1);
+    QCOMPARE(quit.payloads().size(), 1);
     window.closeButton()->click();
-    QCOMPARE(quit.payloads.size(), 2);
+    QCOMPARE(quit.payloads().size(), 2);
     QVERIFY(window.isVisible());
 }
 
@@ -793,7 +833,7 @@ void tst_schedule_widgets::studentWindowFrame()
     window.setClassList({classAt("5000501", kNow.addSecs(3600))});
     OrvelClassDetailItem *card = window.classCardsForTesting()->bookedCards().first();
     QTest::mouseClick(card->downloadButton(), Qt::LeftButton);
-    QCOMPARE(download.payloads.size(), 1);
+    QCOMPARE(download.payloads().size(), 1);
     OrvelMaterialBaseInfo status = card->getData().animation;
     status.status = DOWNLOAD_STATUS_DOWNLOADING;
     OrvelEvents::dispatch(OrvelEvents::ANIMATION_DOWNLOAD_STATUS, status);
@@ -803,15 +843,60 @@ void tst_schedule_widgets::studentWindowFrame()
     QCOMPARE(card->downloadButton()->property("status").toString(), QStringLiteral("hasDownload"));
 
     // The settings button hands the window over.
-    int settings = 0;
-    NxEventDispatcher::instance().registEventHandle(
-        "SHOW_SETTING_WIDGET", NxEventHandle{"settings-probe", [&](const QString &, const NxAny &data) {
-                                                 settings += nxAnyValue<OrvelStuScheduleWidget *>(data) == &window;
-                                             }});
-    QTest::mouseClick(form->btnSetting, Qt::LeftButton);
-    NxEventDispatcher::instance().removeEventHandle("SHOW_SETTING_WIDGET", NxEventHandle{"settings-probe", {}});
-    QCOMPARE(settings, 1);
+    {
+        EventRecorder settings(OrvelEvents::SHOW_SETTING_WIDGET);
+        QTest::mouseClick(form->btnSetting, Qt::LeftButton);
+        QCOMPARE(settings.count(), 1);
+        QCOMPARE(settings.payloadAs<OrvelStuScheduleWidget *>(0), &window);
+    }
     OrvelSessionData::instance().removeSelfUser();
+}
+
+void tst_schedule_widgets::formsFollowTheirTables()
+{
+    // The quit dialog: title picture, close sprite (three 20 px states), title font, frame.
+    OrvelQuitWidget quit;
+    QWidget *titleBar = quit.findChild<QWidget *>("wdtTitlebar");
+    QVERIFY(titleBar->styleSheet().contains("border-image: url(:/image/background/head-line.png)"));
+    const QString closeStyle = quit.closeButton()->styleSheet();
+    for (const char *state : {"close.png) 0 0 0 0 repeat", "close.png) 0 0 0 20 repeat", "close.png) 0 0 0 40 repeat"})
+        QVERIFY2(closeStyle.contains(QLatin1String(state)), state);
+    QCOMPARE(QPixmap(":/image/class/close.png").size(), QSize(60, 20));
+    QLabel *title = quit.findChild<QLabel *>("label");
+    QCOMPARE(title->font().family(), QString::fromUtf8("微软雅黑"));
+    QVERIFY(title->font().bold());
+    QVERIFY(title->styleSheet().contains(QString::fromUtf8("font: 16px \"微软雅黑\"")));
+    QVERIFY(quit.findChild<QWidget *>("quitRootView")->styleSheet().contains("border-width: 2px;\nborder : 1px solid #cccccc;"));
+
+    // The student window's column, week row, cells, cards and notice rows.
+    OrvelStuScheduleWidget window;
+    OrvelStuScheduleForm *form = window.formForTesting();
+    QVERIFY(form->labelUserHead->styleSheet().contains("border-radius: 50px; border: 1px solid #c8c8c8;"));
+    QCOMPARE(form->btnNextWeek->iconSize(), QSize(48, 48));
+    QCOMPARE(form->btnPreWeek->iconSize(), QSize(32, 32));
+    for (QPushButton *side : {form->btnOnlineService, form->btnHelpCenter, form->btnPersonCenter, form->btnSetting}) {
+        QCOMPARE(side->width(), 120);
+        QVERIFY2(side->styleSheet().contains("font: 14px \"Microsoft YaHei\""), qPrintable(side->objectName()));
+    }
+    OrvelTimeLabel cell;
+    QVERIFY(cell.styleSheet().contains("font-size: 13px;"));
+    // The download button: 60 x 20 with the Chinese text, wider for a longer translation.
+    OrvelTranslator::install(QStringLiteral("ZH_CN"));
+    window.setClassList({classAt("5000501", kNow.addSecs(3600))});
+    QPushButton *download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QString::fromUtf8("下载"));
+    QCOMPARE(download->size(), QSize(60, 20));
+    QVERIFY(download->styleSheet().contains("font-size: 14px"));
+    OrvelTranslator::install(QStringLiteral("EN_US"));
+    window.setClassList({classAt("5000501", kNow.addSecs(3600))});
+    download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QCOMPARE(download->height(), 20);
+    QVERIFY(download->width() > download->fontMetrics().horizontalAdvance(download->text()));
+    OrvelNoticeInfo notice;
+    notice.title = QStringLiteral("t");
+    window.setNoticeList({notice});
+    QCOMPARE(window.noticeForTesting()->rows().first()->size(), QSize(320, 75));
 }
 
 QTEST_MAIN(tst_schedule_widgets)

@@ -1,11 +1,18 @@
 #include "view/common/OrvelMessagePresenter.h"
 
+#include <QDialog>
 #include <QMessageBox>
 
 namespace {
 OrvelMessagePresenter::Handler &handler()
 {
     static OrvelMessagePresenter::Handler h;
+    return h;
+}
+
+OrvelMessagePresenter::DialogHandler &dialogHandler()
+{
+    static OrvelMessagePresenter::DialogHandler h;
     return h;
 }
 
@@ -42,4 +49,16 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
 {
     warningHandler() = std::move(h);
+}
+
+int OrvelMessagePresenter::exec(QDialog *dialog)
+{
+    if (dialogHandler())
+        return dialogHandler()(dialog);
+    return dialog->exec();
+}
+
+void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
+{
+    dialogHandler() = std::move(h);
 }
