@@ -54,6 +54,24 @@ private slots:
         QCOMPARE(config.lineHost(42), QString());          // outside 0..7: the main line
     }
 
+    void brokerAddressTakesThePortOfTheFile_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("no port") << "[mqtt]\nhost=broker.test\n" << "tcp://broker.test:1883";
+        QTest::newRow("free port") << "[mqtt]\nhost=127.0.0.1\nport=41883\n" << "tcp://127.0.0.1:41883";
+        QTest::newRow("not a number") << "[mqtt]\nhost=127.0.0.1\nport=eighty\n" << "tcp://127.0.0.1:1883";
+        QTest::newRow("out of range") << "[mqtt]\nhost=127.0.0.1\nport=70000\n" << "tcp://127.0.0.1:1883";
+    }
+
+    void brokerAddressTakesThePortOfTheFile()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, url);
+        QVERIFY(OrvelDeployConfig::instance().load(write("mqtt.ini", section.toUtf8())));
+        QCOMPARE(OrvelHelper::getMqttHost(), url);
+    }
+
     void missingFileLeavesEverythingEmpty()
     {
         OrvelDeployConfig &config = OrvelDeployConfig::instance();

@@ -29,6 +29,8 @@ public:
     QString devWebHost() const;
     QString logTrackHost() const;
     QString mqttHost() const;
+    // The broker's port: [mqtt] port, 1883 when absent or not a port number.
+    int mqttPort() const;
     // Further web sites of the service, as host names (the links add their own scheme).
     QString playbackSite() const;
     QString playerSite() const;
@@ -52,6 +54,7 @@ private:
         QString devWeb;
         QString logTrack;
         QString mqtt;
+        int mqttPort = 1883;
         QString playbackSite;
         QString playerSite;
         QString memberSite;
