@@ -1,5 +1,7 @@
 #include "utils/OrvelHelper.h"
 
+#include "utils/OrvelAppContext.h"
+#include "utils/OrvelClientSource.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelIniValue.h"
 
@@ -12,19 +14,10 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QSysInfo>
-#include <QWidget>
 #include <QtDebug>
 
-#include <atomic>
-
 namespace {
-
-// The edition this build is: the student edition.
-constexpr int kBuildRole = 1;
-std::atomic<int> g_role{kBuildRole};
 
 QString folder(const QString &path)
 {
@@ -35,10 +28,7 @@ QString folder(const QString &path)
 
 QString OrvelHelper::getDataLocation()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    if (locations.isEmpty())
-        return QCoreApplication::applicationDirPath();
-    return locations.first();
+    return OrvelAppContext::dataLocation();
 }
 
 QString OrvelHelper::getCachePath()
@@ -104,17 +94,17 @@ QString OrvelHelper::makeDirPath(const QString &path)
 
 int OrvelHelper::getRoleType()
 {
-    return g_role.load();
+    return OrvelAppContext::role();
 }
 
 void OrvelHelper::setRoleTypeForTesting(int role)
 {
-    g_role.store(role);
+    OrvelAppContext::setRoleForTesting(role);
 }
 
 QString OrvelHelper::getSource()
 {
-    return QStringLiteral("15");
+    return QString::fromLatin1(OrvelClientSource::STUDENT);
 }
 
 QString OrvelHelper::getAutoRunName()
@@ -298,16 +288,6 @@ QString OrvelHelper::formatDuration(int seconds)
     if (secs > 0)
         parts << QStringLiteral("%1s").arg(secs);
     return parts.join(QLatin1Char(' '));
-}
-
-void OrvelHelper::repolish(QWidget *widget)
-{
-    if (!widget)
-        return;
-    QStyle *style = widget->style();
-    style->unpolish(widget);
-    style->polish(widget);
-    widget->update();
 }
 
 QString OrvelHelper::cacheFileName(const QString &source, const QString &suffix)

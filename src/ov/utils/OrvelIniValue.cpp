@@ -1,7 +1,8 @@
 #include "utils/OrvelIniValue.h"
 
-#include "utils/OrvelHelper.h"
+#include "utils/OrvelAppContext.h"
 #include "utils/OrvelVersion.h"
+#include "utils/OrvelRole.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,11 +21,11 @@ QString g_launcherOverride;
 QString OrvelIniValue::getAppName()
 {
     QString role;
-    switch (OrvelHelper::getRoleType()) {
-    case 1:
+    switch (OrvelAppContext::role()) {
+    case OrvelRole::STUDENT:
         role = QStringLiteral("student");
         break;
-    case 2:
+    case OrvelRole::ADMIN:
         role = QStringLiteral("admin");
         break;
     default:
@@ -49,7 +50,7 @@ void OrvelIniValue::setUserValue(const QString &key, const QVariant &value)
 
 QString OrvelIniValue::getNormalConfig()
 {
-    return OrvelHelper::getDataLocation() + QStringLiteral("/config/") + QString::fromLatin1(orvelVersion())
+    return OrvelAppContext::dataLocation() + QStringLiteral("/config/") + QString::fromLatin1(orvelVersion())
         + QStringLiteral("_config.ini");
 }
 

@@ -1,10 +1,11 @@
 #include "view/schedule/teacher/OrvelTeaScheduleWidget.h"
 
 #include "controller/IOrvelCtroller.h"
+#include "utils/OrvelViewIds.h"
 
 OrvelTeaScheduleWidget::OrvelTeaScheduleWidget(QWidget *parent)
     : QWidget(parent)
-    , OrvelView(QStringLiteral("orvel_tea_schedule"))
+    , OrvelView(OrvelViewIds::TEA_SCHEDULE)
 {
     setWindowTitle(QStringLiteral("tarvo"));
     if (IOrvelCtroller *controller = getController())
