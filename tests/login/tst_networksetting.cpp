@@ -8,7 +8,7 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 #include "utils/OrvelRole.h"
 

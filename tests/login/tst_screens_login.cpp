@@ -3,7 +3,7 @@
 #include "LoginFixture.h"
 
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"

@@ -10,7 +10,7 @@
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelJson.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"

@@ -5,7 +5,7 @@
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelStuScheduleModel.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
 #include "view/schedule/OrvelScheduleClock.h"

@@ -2,6 +2,7 @@
 
 #include "app/OrvelEvents.h"
 #include "controller/OrvelLoginController.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelVersion.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 #include "utils/OrvelViewIds.h"
@@ -419,7 +420,7 @@ void OrvelLoginWidget::setAvatar(const QString &path)
 {
     QImage circle(80, 80, QImage::Format_ARGB32_Premultiplied);
     circle.fill(Qt::transparent);
-    const QImage picture(path);
+    const QImage picture = OrvelImageUtils::readImage(path);
     if (!picture.isNull()) {
         QPainter painter(&circle);
         painter.setRenderHint(QPainter::Antialiasing);

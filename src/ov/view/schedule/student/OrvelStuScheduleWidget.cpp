@@ -2,6 +2,7 @@
 
 #include "app/OrvelEvents.h"
 #include "controller/OrvelStuScheduleController.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelSessionData.h"
 #include "view/schedule/OrvelPlainText.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
@@ -93,7 +94,7 @@ void OrvelStuScheduleWidget::onAnimationDownloadStatus(const QString &, const Nx
 
 void OrvelStuScheduleWidget::setUserAvatar(const QString &path)
 {
-    QPixmap picture(path);
+    QPixmap picture = QPixmap::fromImage(OrvelImageUtils::readImage(path));
     if (!picture.isNull())
         picture = picture.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage round(80, 80, QImage::Format_ARGB32_Premultiplied);
