@@ -1,5 +1,7 @@
 #include "view/common/OrvelMessagePresenter.h"
 
+// Box texts may come from the service or from other members: they are always shown as plain text.
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,7 +25,9 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text,
@@ -34,6 +38,7 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         return;
     }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
     box.addButton(button, QMessageBox::AcceptRole);
     box.exec();
 }
@@ -42,8 +47,10 @@ bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, cons
 {
     if (questionHandler())
         return questionHandler()(parent, title, text);
-    return QMessageBox::information(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)
