@@ -2,7 +2,7 @@
 // stand-in service (class-in and class-out reports as it recorded them) and the recording engine.
 #include "ClassFixture.h"
 
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "TestSupport.h"
 #include "utils/OrvelRole.h"

@@ -9,7 +9,7 @@
 #include "model/OrvelStickerNamaModel.h"
 #include "model/OrvelTeaScheduleModel.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelVersion.h"
