@@ -7,8 +7,7 @@
 int main(int argc, char *argv[])
 {
     OrvelStartup::setApplicationAttributes();
-    if (!OrvelScreenScale::userScaleSet())
-        applyScreenScaleFactors();
+    applyScreenScaleFactors();
 
     QtSingleApplication app(QStringLiteral("tarvo"), argc, argv);
     OrvelStartup::setApplicationFont();

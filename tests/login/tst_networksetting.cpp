@@ -9,8 +9,8 @@
 #include "http/OrvelRequest.h"
 #include "utils/OrvelHelper.h"
 #include "http/OrvelNetworkTestUtils.h"
-#include "view/login/OrvelNetworkSettingDialog.h"
 #include "utils/OrvelRole.h"
+#include "view/login/OrvelNetworkSettingDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

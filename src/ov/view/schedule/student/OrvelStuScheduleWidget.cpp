@@ -4,13 +4,13 @@
 #include "controller/OrvelStuScheduleController.h"
 #include "http/OrvelImageUtils.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
 #include "view/schedule/OrvelPlainText.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
 #include "view/schedule/student/OrvelTimeLabelList.h"
-#include "utils/OrvelViewIds.h"
 
 #include <QEvent>
 #include <QImage>
@@ -47,9 +47,8 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
         if (notice->isVisible())
             notice->raise();
     });
-    connect(form->btnSetting, &QPushButton::clicked, this, [this] {
-        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this);
-    });
+    connect(form->btnSetting, &QPushButton::clicked, this,
+            [this] { OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this); });
     connect(classDetail, &OrvelClassDetailWidget::sigDownload, this, [](const OrvelMaterialBaseInfo &info) {
         OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, info);
     });
