@@ -160,7 +160,7 @@ qint64 OrvelLiveClassController::serverNow() const
 void OrvelLiveClassController::onJoinClass(const QString &, const NxAny &data)
 {
     const QString classId = nxAnyValue<QString>(data);
-    qInfo() << "join class requested:" << classId;
+    qInfo() << "onJoinClass" << classId;
     doRealJoinClass(classId, false);
 }
 
