@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the program on its local default:
-# the stand-in service (and, once there, the broker) on this machine, then tarvo.
+# the stand-in service and the MQTT broker on this machine, then tarvo.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$src/build}

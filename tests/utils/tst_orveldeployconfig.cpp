@@ -54,21 +54,26 @@ private slots:
         QCOMPARE(config.lineHost(42), QString());          // outside 0..7: the main line
     }
 
-    void brokerAddressTakesThePortOfTheFile_data()
+    void brokerPort_data()
     {
-        QTest::addColumn<QString>("section");
+        QTest::addColumn<QByteArray>("mqtt");
+        QTest::addColumn<int>("port");
         QTest::addColumn<QString>("url");
-        QTest::newRow("no port") << "[mqtt]\nhost=broker.test\n" << "tcp://broker.test:1883";
-        QTest::newRow("free port") << "[mqtt]\nhost=127.0.0.1\nport=41883\n" << "tcp://127.0.0.1:41883";
-        QTest::newRow("not a number") << "[mqtt]\nhost=127.0.0.1\nport=eighty\n" << "tcp://127.0.0.1:1883";
-        QTest::newRow("out of range") << "[mqtt]\nhost=127.0.0.1\nport=70000\n" << "tcp://127.0.0.1:1883";
+        QTest::newRow("given") << QByteArray("host=broker.test\nport=18883\n") << 18883 << "tcp://broker.test:18883";
+        QTest::newRow("absent") << QByteArray("host=broker.test\n") << 1883 << "tcp://broker.test:1883";
+        QTest::newRow("not a number") << QByteArray("host=b.test\nport=18x\n") << 1883 << "tcp://b.test:1883";
+        QTest::newRow("out of range") << QByteArray("host=b.test\nport=70000\n") << 1883 << "tcp://b.test:1883";
+        QTest::newRow("zero") << QByteArray("host=b.test\nport=0\n") << 1883 << "tcp://b.test:1883";
     }
 
-    void brokerAddressTakesThePortOfTheFile()
+    void brokerPort()
     {
-        QFETCH(QString, section);
+        QFETCH(QByteArray, mqtt);
+        QFETCH(int, port);
         QFETCH(QString, url);
-        QVERIFY(OrvelDeployConfig::instance().load(write("mqtt.ini", section.toUtf8())));
+        OrvelDeployConfig &config = OrvelDeployConfig::instance();
+        QVERIFY(config.load(write("mqtt.ini", "[mqtt]\n" + mqtt)));
+        QCOMPARE(config.mqttPort(), port);
         QCOMPARE(OrvelHelper::getMqttHost(), url);
     }
 

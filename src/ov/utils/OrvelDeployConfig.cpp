@@ -121,7 +121,7 @@ bool OrvelDeployConfig::load(const QString &path)
         if (portOk && port > 0 && port <= 65535)
             v.mqttPort = port;
         else if (ini.contains(QStringLiteral("mqtt/port")))
-            qWarning() << "deploy config: mqtt/port is not a port number, using" << v.mqttPort;
+            qWarning() << "deploy config: refused mqtt/port" << ini.value(QStringLiteral("mqtt/port")).toString();
         v.playbackSite = siteValue(ini, QStringLiteral("hosts/playback_site"));
         v.playerSite = siteValue(ini, QStringLiteral("hosts/player_site"));
         v.memberSite = siteValue(ini, QStringLiteral("hosts/member_site"));

@@ -10,6 +10,7 @@ class OrvelDeployConfig
 {
 public:
     static constexpr int kLineCount = 8;
+    static constexpr int kDefaultMqttPort = 1883;
 
     static OrvelDeployConfig &instance();
 
@@ -56,7 +57,7 @@ private:
         QString devWeb;
         QString logTrack;
         QString mqtt;
-        int mqttPort = 1883;
+        int mqttPort = kDefaultMqttPort;
         QString playbackSite;
         QString playerSite;
         QString memberSite;
