@@ -181,6 +181,7 @@ public:
         facade.registerController(messenger);
         controller = new OrvelLiveClassController(QStringLiteral("orvel_live_class"));
         facade.registerController(controller);
+        controller->checkTimer()->stop(); // tests run the class check themselves, on their clock
         probe = new ProbeController(&log);
         facade.registerController(probe);
         if (useClock)

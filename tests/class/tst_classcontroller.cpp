@@ -762,9 +762,6 @@ void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch()
     QFETCH(QString, sender);
     QFETCH(int, declaredRole);
     QFETCH(bool, follows);
-#if !__has_include("utils/OrvelTeacherCheck.h")
-    QSKIP("the teacher check of the messaging hub is not built yet");
-#endif
     setUp(OrvelRole::STUDENT);
     QVERIFY(f.joinAndWait(QStringLiteral("5000500")));
     f.controller->onRcvMessage(107, {{"classid", "5000501"}},

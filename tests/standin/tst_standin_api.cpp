@@ -398,6 +398,15 @@ void tst_standin_api::classInformationForJoining()
         QVERIFY2(!material.value(kind).toArray().isEmpty(), kind);
 
     QCOMPARE(api("/new/NV1/PcClass/classInfo", QUrlQuery { { "cid", "123" } }).value("errorCode").toInt(), 404);
+
+    // A class that runs now, whatever the time of day; reset follows the schedule again.
+    QVERIFY(m_standin.setClassesBeganAgo(90));
+    const qint64 begin = api("/new/NV1/PcClass/classInfo", query).value("data").toObject().value("begin_time").toString().toLongLong();
+    QVERIFY(qAbs(QDateTime::currentSecsSinceEpoch() - 90 - begin) <= 5);
+    QVERIFY(m_standin.reset());
+    signIn("/new/NV1", "/PcStudents/login", StandInService::student());
+    QCOMPARE(api("/new/NV1/PcClass/classInfo", query).value("data").toObject().value("begin_time").toString(),
+             data.value("begin_time").toString());
 }
 
 QTEST_MAIN(tst_standin_api)

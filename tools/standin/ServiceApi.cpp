@@ -210,6 +210,7 @@ void ServiceApi::resetState()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_overrides.clear();
     m_clockedIn.clear();
+    m_classesBeganAgo = -1;
 }
 
 QJsonObject ServiceApi::publishGenerated(const std::string& name, uint64_t size, uint64_t seed)
@@ -772,9 +773,20 @@ Answer ServiceApi::serveFile(const std::string& name)
     return answer;
 }
 
+void ServiceApi::setClassesBeganAgo(int64_t seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_classesBeganAgo = seconds;
+}
+
 Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassPlan& plan)
 {
-    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_classesBeganAgo >= 0)
+            begin = nowSeconds() - m_classesBeganAgo;
+    }
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     const std::string pdfMd5 = md5Of(material.pdfFile);

@@ -12,6 +12,7 @@
 #include "http/OrvelImageUtils.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelTeacherCheck.h"
 #include "utils/OrvelVersion.h"
 #include "utils/OrvelViewIds.h"
 #include "view/class/OrvelLiveClassWidget.h"
@@ -20,10 +21,6 @@
 
 #include "OvLiveEngineManager.h"
 
-#if __has_include("utils/OrvelTeacherCheck.h")
-#include "utils/OrvelTeacherCheck.h"
-#define TARVO_HAS_TEACHER_CHECK 1
-#endif
 
 #include <QDateTime>
 #include <QDebug>
@@ -582,11 +579,7 @@ void OrvelLiveClassController::onRcvMessage(int type, const QVariantMap &data, c
     case IM_SWITCH_CLASS:
         // Only the class's teacher (or an outside tool declaring the administrator role) moves
         // the class; a student's 107 is ignored whatever its envelope claims.
-#ifdef TARVO_HAS_TEACHER_CHECK
         if (!OrvelTeacherCheck::admits(senderId, sender.value(QStringLiteral("userType")).toInt())) {
-#else
-        if (true) {
-#endif
             qWarning() << "switch class from a non-teacher ignored, sender" << senderId;
             break;
         }
