@@ -17,6 +17,12 @@ OrvelMessagePresenter::QuestionHandler &questionHandler()
     static OrvelMessagePresenter::QuestionHandler h;
     return h;
 }
+
+OrvelMessagePresenter::Handler &warningHandler()
+{
+    static OrvelMessagePresenter::Handler h;
+    return h;
+}
 } // namespace
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text)
@@ -61,4 +67,21 @@ void OrvelMessagePresenter::setHandlerForTesting(Handler h)
 void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
 {
     questionHandler() = std::move(h);
+}
+
+void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    if (warningHandler()) {
+        warningHandler()(parent, title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
+{
+    warningHandler() = std::move(h);
 }

@@ -28,4 +28,9 @@ public:
     // Tests install their own handlers; an empty one restores the real box.
     static void setHandlerForTesting(Handler handler);
     static void setQuestionHandlerForTesting(QuestionHandler handler);
+
+    // A standard warning box with the single button OK and no default button; its test handler is
+    // separate from the information box's.
+    static void warning(QWidget *parent, const QString &title, const QString &text);
+    static void setWarningHandlerForTesting(Handler handler);
 };
