@@ -794,7 +794,12 @@ Answer ServiceApi::serveFile(const std::string& name)
 Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
     const Incoming& in = call.in;
-    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_classesBeganAgo >= 0)
+            begin = nowSeconds() - m_classesBeganAgo;
+    }
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     const std::string pdfMd5 = md5Of(material.pdfFile);
