@@ -2,6 +2,7 @@
 
 // Box texts may come from the service or from other members: they are always shown as plain text.
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +16,12 @@ OrvelMessagePresenter::Handler &handler()
 OrvelMessagePresenter::QuestionHandler &questionHandler()
 {
     static OrvelMessagePresenter::QuestionHandler h;
+    return h;
+}
+
+OrvelMessagePresenter::DialogHandler &dialogHandler()
+{
+    static OrvelMessagePresenter::DialogHandler h;
     return h;
 }
 
@@ -84,4 +91,16 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
 {
     warningHandler() = std::move(h);
+}
+
+int OrvelMessagePresenter::exec(QDialog *dialog)
+{
+    if (dialogHandler())
+        return dialogHandler()(dialog);
+    return dialog->exec();
+}
+
+void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
+{
+    dialogHandler() = std::move(h);
 }
