@@ -18,8 +18,7 @@ public:
     // Answers a question box: true for Yes.
     using QuestionHandler = std::function<bool(QWidget *parent, const QString &title, const QString &text)>;
 
-    // A standard information box with the single button OK. The text is shown as plain text: it
-    // may come from the service.
+    // A standard information box with the single button OK.
     static void information(QWidget *parent, const QString &title, const QString &text);
     // A standard information box whose single button carries its own text. Tests see it through
     // the information handler.
@@ -37,12 +36,6 @@ public:
     using DialogHandler = std::function<int(QDialog *dialog)>;
     static int exec(QDialog *dialog);
     static void setDialogHandlerForTesting(DialogHandler handler);
-
-    // A standard information box with the buttons Yes and No; true for Yes. The text is shown as
-    // plain text.
-    using QuestionHandler = std::function<bool(QWidget *parent, const QString &title, const QString &text)>;
-    static bool question(QWidget *parent, const QString &title, const QString &text);
-    static void setQuestionHandlerForTesting(QuestionHandler handler);
 
     // A standard warning box with the single button OK and no default button; its test handler is
     // separate from the information box's.
