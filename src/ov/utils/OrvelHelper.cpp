@@ -22,9 +22,10 @@
 
 namespace {
 
-// The edition this build is: the student edition.
+// The edition unless its entry fixes another: the student edition.
 constexpr int kBuildRole = 1;
 std::atomic<int> g_role{kBuildRole};
+std::atomic<bool> g_roleFixed{false};
 
 QString folder(const QString &path)
 {
@@ -110,6 +111,22 @@ int OrvelHelper::getRoleType()
 void OrvelHelper::setRoleTypeForTesting(int role)
 {
     g_role.store(role);
+}
+
+bool OrvelHelper::fixEditionRole(int role)
+{
+    if (QCoreApplication::instance())
+        return false;
+    bool expected = false;
+    if (!g_roleFixed.compare_exchange_strong(expected, true))
+        return false;
+    g_role.store(role);
+    return true;
+}
+
+QString OrvelHelper::getEditionName()
+{
+    return getRoleType() == 0 ? QStringLiteral("tarvo-teacher") : QStringLiteral("tarvo");
 }
 
 QString OrvelHelper::getSource()

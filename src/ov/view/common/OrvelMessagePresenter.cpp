@@ -1,6 +1,7 @@
 #include "view/common/OrvelMessagePresenter.h"
 
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 OrvelMessagePresenter::Handler &handler()
@@ -16,10 +17,42 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    // On the heap: the parent may be deleted while the box runs (a sign-out), taking the box along.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->exec();
+    delete box.data();
 }
 
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)
 {
     handler() = std::move(h);
+}
+
+namespace {
+OrvelMessagePresenter::QuestionHandler &questionHandler()
+{
+    static OrvelMessagePresenter::QuestionHandler h;
+    return h;
+}
+} // namespace
+
+bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, const QString &text)
+{
+    if (questionHandler())
+        return questionHandler()(parent, title, text);
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    const bool yes = box->exec() == QMessageBox::Yes;
+    // Gone with its parent when that was deleted meanwhile; then the answer counts as No.
+    if (!box)
+        return false;
+    delete box.data();
+    return yes;
+}
+
+void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
+{
+    questionHandler() = std::move(h);
 }

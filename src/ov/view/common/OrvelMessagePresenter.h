@@ -15,9 +15,16 @@ public:
 
     using Handler = std::function<void(QWidget *parent, const QString &title, const QString &text)>;
 
-    // A standard information box with the single button OK.
+    // A standard information box with the single button OK. The text is shown as plain text: it
+    // may come from the service.
     static void information(QWidget *parent, const QString &title, const QString &text);
 
     // Tests install their own handler; an empty one restores the real box.
     static void setHandlerForTesting(Handler handler);
+
+    // A standard information box with the buttons Yes and No; true for Yes. The text is shown as
+    // plain text.
+    using QuestionHandler = std::function<bool(QWidget *parent, const QString &title, const QString &text)>;
+    static bool question(QWidget *parent, const QString &title, const QString &text);
+    static void setQuestionHandlerForTesting(QuestionHandler handler);
 };
