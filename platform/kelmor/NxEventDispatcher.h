@@ -24,6 +24,16 @@ public:
     // Removes the event's handle with the same id; the function is not compared.
     void removeEventHandle(const QString &event, const NxEventHandle &handle);
 
+    // Event names are mostly compile-time constants: these take them as they are.
+    void registEventHandle(const char *event, const NxEventHandle &handle)
+    {
+        registEventHandle(QString::fromLatin1(event), handle);
+    }
+    void removeEventHandle(const char *event, const NxEventHandle &handle)
+    {
+        removeEventHandle(QString::fromLatin1(event), handle);
+    }
+
     virtual void dispatchEvt(const QString &event, const NxAny &data);
     // Second dispatch operation, used by the screen cut: the same effect as dispatchEvt.
     virtual void dispatchEvtDirect(const QString &event, const NxAny &data);
@@ -40,6 +50,16 @@ public:
     {
         removeEventHandle(event, NxEventHandle{handleId(fn, obj), {}});
     }
+    template <typename T>
+    void registEventHandle(const char *event, void (T::*fn)(const QString &, const NxAny &), T *obj)
+    {
+        registEventHandle(QString::fromLatin1(event), makeHandle(fn, obj));
+    }
+    template <typename T>
+    void removeEventHandle(const char *event, void (T::*fn)(const QString &, const NxAny &), T *obj)
+    {
+        removeEventHandle(QString::fromLatin1(event), NxEventHandle{handleId(fn, obj), {}});
+    }
 
     template <typename T>
     static QString handleId(void (T::*fn)(const QString &, const NxAny &), const T *obj)
@@ -51,6 +71,7 @@ public:
 
     // Number of handles registered for an event (for diagnostics and tests).
     int handleCount(const QString &event) const;
+    int handleCount(const char *event) const { return handleCount(QString::fromLatin1(event)); }
 
 protected:
     NxEventDispatcher() = default;

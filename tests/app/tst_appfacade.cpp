@@ -4,6 +4,7 @@
 #include "controller/OrvelLiveMessageController.h"
 #include "model/OrvelModel.h"
 #include "view/common/OrvelView.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QtTest>
 
@@ -65,9 +66,9 @@ void tst_appfacade::init()
 {
     g_calls.clear();
     auto &f = OrvelAppFacade::instance();
-    f.registerModel(new ProbeModel(QStringLiteral("orvel_login")));
-    f.registerModel(new ProbeModel(QStringLiteral("orvel_beauty")));
-    f.registerModel(new ProbeModel(QStringLiteral("orvel_live_chat")));
+    f.registerModel(new ProbeModel(OrvelViewIds::LOGIN));
+    f.registerModel(new ProbeModel(OrvelViewIds::BEAUTY));
+    f.registerModel(new ProbeModel(OrvelViewIds::LIVE_CHAT));
     f.registerController(new OrvelLiveMessageController());
     for (const QString &name : kControllers.mid(1))
         f.registerController(new ProbeController(name));
@@ -110,7 +111,7 @@ void tst_appfacade::visitsInIdentifierOrderControllersFirst()
 void tst_appfacade::messageControllerEnrolsItselfAndLaterOnes()
 {
     auto *messenger = dynamic_cast<OrvelLiveMessageController *>(
-        OrvelAppFacade::instance().getController(QStringLiteral("orvel_live_message")));
+        OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_MESSAGE));
     QVERIFY(messenger);
     const auto &handlers = messenger->messageHandlers();
     QCOMPARE(handlers.size(), 15);
@@ -125,13 +126,13 @@ void tst_appfacade::messageControllerEnrolsItselfAndLaterOnes()
 void tst_appfacade::lookupsNeverAddEntries()
 {
     auto &f = OrvelAppFacade::instance();
-    QVERIFY(!f.getController(QStringLiteral("orvel_admin_schedule")));
-    QVERIFY(!f.getModel(QStringLiteral("orvel_media")));
+    QVERIFY(!f.getController(OrvelViewIds::ADMIN_SCHEDULE));
+    QVERIFY(!f.getModel(OrvelViewIds::MEDIA));
     QCOMPARE(f.controllerCount(), 15);
     QCOMPARE(f.modelCount(), 3);
     // A controller's own model comes from the facade; one without a model gets null.
-    QVERIFY(f.getController(QStringLiteral("orvel_login"))->getModel() == f.getModel(QStringLiteral("orvel_login")));
-    QVERIFY(!f.getController(QStringLiteral("orvel_media"))->getModel());
+    QVERIFY(f.getController(OrvelViewIds::LOGIN)->getModel() == f.getModel(OrvelViewIds::LOGIN));
+    QVERIFY(!f.getController(OrvelViewIds::MEDIA)->getModel());
 }
 
 void tst_appfacade::destroyFreesEverythingInOrder()
@@ -154,12 +155,12 @@ void tst_appfacade::destroyFreesEverythingInOrder()
     QVERIFY(g_calls.lastIndexOf(QRegularExpression("~orvel_.*")) < g_calls.indexOf("m-disponse:orvel_beauty"));
     QCOMPARE(g_calls.mid(g_calls.size() - 2), QStringList({"m-disponse:orvel_login", "~m:orvel_login"}));
     QCOMPARE(f.controllerCount(), 0);
-    QVERIFY(!f.getModel(QStringLiteral("orvel_login")));
+    QVERIFY(!f.getModel(OrvelViewIds::LOGIN));
 }
 
 void tst_appfacade::viewBindingAndRelease()
 {
-    auto *login = dynamic_cast<OrvelController *>(OrvelAppFacade::instance().getController(QStringLiteral("orvel_login")));
+    auto *login = dynamic_cast<OrvelController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LOGIN));
     QVERIFY(login);
     login->releaseView(); // never had a view: nothing fails
     QVERIFY(!login->boundView());
@@ -183,14 +184,14 @@ void tst_appfacade::viewBindingAndRelease()
     QVERIFY(!login->boundView());
 
     // A view that outlives the registry finds no controller and touches nothing freed.
-    auto *late = new ProbeView(QStringLiteral("orvel_setting"));
+    auto *late = new ProbeView(OrvelViewIds::SETTING);
     OrvelAppFacade::instance().destroy();
     delete late;
 }
 
 void tst_appfacade::defaultControllerBehaviour()
 {
-    IOrvelCtroller *media = OrvelAppFacade::instance().getController(QStringLiteral("orvel_media"));
+    IOrvelCtroller *media = OrvelAppFacade::instance().getController(OrvelViewIds::MEDIA);
     for (int type : {0, 103, 104, 631, 682, 801})
         QVERIFY(!media->isHandleMessage(type));
     // Out of class the message goes nowhere and no id comes back.

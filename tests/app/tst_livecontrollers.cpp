@@ -12,6 +12,7 @@
 #include "OvLiveInitParams.h"
 #include "OvLiveObject.h"
 #include "OvRecordingLiveEngine.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QtTest>
 
@@ -50,19 +51,20 @@ void tst_livecontrollers::loginCompleteStartsTheEngineOnce()
     OvRecordingLiveEngine *engine = OvRecordingLiveEngine::current();
     QVERIFY(engine);
     engine->clearCalls();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
     QCOMPARE(engine->actionNames(), QStringList({"init", "start"}));
     const auto init = engine->callsNamed(QStringLiteral("init"));
     QCOMPARE(init.first().args.first().value<OvLiveInitParams>().appId, OrvelDeployConfig::instance().engine2AppId());
 
     engine->clearCalls();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+    OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
     QVERIFY(engine->callsNamed(QStringLiteral("init")).isEmpty());
 }
 
 void tst_livecontrollers::videoControllerOwnsItsPingThread()
 {
-    auto *video = dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController("orvel_live_video"));
+    auto *video =
+        dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_VIDEO));
     QVERIFY(video);
     QPointer<OrvelPingThread> ping = video->getPingThread();
     QVERIFY(ping);
@@ -76,7 +78,7 @@ void tst_livecontrollers::joinWhileInClassIsIgnored()
     OrvelSessionData::instance().setInClass(true);
     OrvelSessionData::instance().setClassId(QStringLiteral("c-1"));
     QTest::ignoreMessage(QtInfoMsg, "join class ignored, already in class: \"c-2\"");
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::JOIN_CLASS), QStringLiteral("c-2"));
+    OrvelEvents::dispatch(OrvelEvents::JOIN_CLASS, QStringLiteral("c-2"));
     QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("c-1"));
 }
 

@@ -10,6 +10,7 @@
 #include "view/login/OrvelLoginWidget.h"
 
 #include "OvLiveEngineManager.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QtTest>
 
@@ -51,12 +52,12 @@ void tst_startup::startAndQuit()
         QCOMPARE(facade.modelCount(), 11);
         QCOMPARE(facade.controllerCount(), 15);
 
-        auto *messenger = dynamic_cast<OrvelLiveMessageController *>(facade.getController("orvel_live_message"));
+        auto *messenger = dynamic_cast<OrvelLiveMessageController *>(facade.getController(OrvelViewIds::LIVE_MESSAGE));
         QCOMPARE(messenger->messageHandlers().size(), 15);
         QVERIFY(messenger->watchdogTimer()->isActive());
         QCOMPARE(messenger->watchdogTimer()->interval(), 3000);
         QVERIFY(!messenger->heartbeatTimer()->isActive());
-        auto *cls = dynamic_cast<OrvelLiveClassController *>(facade.getController("orvel_live_class"));
+        auto *cls = dynamic_cast<OrvelLiveClassController *>(facade.getController(OrvelViewIds::LIVE_CLASS));
         QVERIFY(cls->checkTimer()->isActive());
         QCOMPARE(cls->checkTimer()->interval(), 5000);
 
@@ -70,13 +71,13 @@ void tst_startup::startAndQuit()
         QVERIFY(window->isVisible());
 
         // Log-out brings a new sign-in window; the old one goes on the next pass of the loop.
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), "orvel_login");
+        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
         QPointer<QWidget> second = app.viewManager()->currentWindow();
         QVERIFY(second && second != window);
         QTRY_VERIFY(!window);
         window = second;
 
-        QTimer::singleShot(0, [] { OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT)); });
+        QTimer::singleShot(0, [] { OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT); });
         rc = qApp->exec();
         QVERIFY(!app.viewManager()->currentWindow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -89,8 +90,8 @@ void tst_startup::startAndQuit()
 
     QCOMPARE(rc, 0);
     // View manager first (its handlers are gone), then the registry, then the engine.
-    QCOMPARE(NxEventDispatcher::instance().handleCount(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT)), 0);
-    QCOMPARE(NxEventDispatcher::instance().handleCount(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT)), 0);
+    QCOMPARE(NxEventDispatcher::instance().handleCount(OrvelEvents::APP_QUIT_EVENT), 0);
+    QCOMPARE(NxEventDispatcher::instance().handleCount(OrvelEvents::CHANGE_VIEW_EVENT), 0);
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.first(), QStringLiteral("destroy controllers !"));
     QStringList deleted;
@@ -104,7 +105,7 @@ void tst_startup::startAndQuit()
     QCOMPARE(OrvelAppFacade::instance().modelCount(), 0);
     QVERIFY(!OvLiveEngineManager::instance().getLiveEngine());
     // Nothing left listening for the live-class events either.
-    QCOMPARE(NxEventDispatcher::instance().handleCount(QString::fromLatin1(OrvelEvents::JOIN_CLASS)), 0);
+    QCOMPARE(NxEventDispatcher::instance().handleCount(OrvelEvents::JOIN_CLASS), 0);
 }
 
 QTEST_MAIN(tst_startup)

@@ -12,6 +12,7 @@
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelRole.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -88,7 +89,7 @@ private slots:
     void init() { QVERIFY(m_standin.reset()); }
     void cleanup()
     {
-        OrvelHelper::setRoleTypeForTesting(1);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
         OrvelHttpApi::lineIndex = 0;
         OrvelHttpTiming::setTimeoutScale(1.0);
         DeployStandIn::use(m_standin);
@@ -285,7 +286,7 @@ private slots:
         QCOMPARE(OrvelHttpApi::getFastLoginUrl(), QStringLiteral("http://web.test/Web/Index/fast_login"));
         QCOMPARE(OrvelHttpApi::getApiHost(3), QStringLiteral("https://line3.test"));
 
-        OrvelHelper::setRoleTypeForTesting(0);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
         QCOMPARE(OrvelHttpApi::getLineTestUrls().value(7), "http://10.0.0.70" + t);
         QCOMPARE(OrvelHttpApi::getWebHost(), QStringLiteral("http://devweb.test/base"));
         QCOMPARE(OrvelHttpApi::getFastLoginUrl(), QStringLiteral("http://devweb.test/base/Web/Index/fast_login_tch"));

@@ -6,6 +6,7 @@
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelRole.h"
 
 #include <QCryptographicHash>
 
@@ -89,7 +90,7 @@ private slots:
     void init()
     {
         QVERIFY(m_standin.reset());
-        OrvelHelper::setRoleTypeForTesting(1);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
     }
 
     void nothingToSend()
@@ -157,7 +158,7 @@ private slots:
 
     void teacherEditionSendsEmail()
     {
-        OrvelHelper::setRoleTypeForTesting(0);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
         makeRun("2026-02-01-10-00-00");
         QVERIFY(uploadAll());
         const auto requests = m_standin.requestsTo(kSuffix);

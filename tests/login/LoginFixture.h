@@ -11,6 +11,7 @@
 #include "app/OrvelEvents.h"
 #include "controller/OrvelLoginController.h"
 #include "model/OrvelLoginModel.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QPair>
 #include <QStringList>
@@ -56,18 +57,18 @@ namespace LoginFixture {
 inline OrvelLoginController *controller()
 {
     auto &facade = OrvelAppFacade::instance();
-    if (!facade.getModel(QStringLiteral("orvel_login"))) {
+    if (!facade.getModel(OrvelViewIds::LOGIN)) {
         OrvelLoginModel::setKeyStoreForTesting(std::make_shared<FakeKeyStore>());
-        facade.registerModel(new OrvelLoginModel(QStringLiteral("orvel_login")));
-        facade.registerController(new OrvelLoginController(QStringLiteral("orvel_login")));
+        facade.registerModel(new OrvelLoginModel(OrvelViewIds::LOGIN));
+        facade.registerController(new OrvelLoginController(OrvelViewIds::LOGIN));
     }
-    return dynamic_cast<OrvelLoginController *>(facade.getController(QStringLiteral("orvel_login")));
+    return dynamic_cast<OrvelLoginController *>(facade.getController(OrvelViewIds::LOGIN));
 }
 
 inline OrvelLoginModel *model()
 {
     controller();
-    return dynamic_cast<OrvelLoginModel *>(OrvelAppFacade::instance().getModel(QStringLiteral("orvel_login")));
+    return dynamic_cast<OrvelLoginModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::LOGIN));
 }
 
 inline OrvelLoginInfo form(const QString &user, const QString &password, int remember = 0, int autoLogin = 0)

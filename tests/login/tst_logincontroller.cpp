@@ -6,6 +6,7 @@
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"
+#include "utils/OrvelRole.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -47,7 +48,7 @@ void tst_logincontroller::initTestCase()
 void tst_logincontroller::init()
 {
     QVERIFY(standin.reset());
-    OrvelHelper::setRoleTypeForTesting(1);
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
     window = std::make_unique<OrvelLoginWidget>(false);
 }
 
@@ -56,7 +57,7 @@ void tst_logincontroller::cleanup()
     window.reset();
     QVERIFY(!controller->boundView());
     QTRY_VERIFY(!controller->isLoginPending());
-    OrvelHelper::setRoleTypeForTesting(1);
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
 }
 
 void tst_logincontroller::signInByRole_data()

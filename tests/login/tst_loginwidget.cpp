@@ -7,6 +7,7 @@
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
+#include "utils/OrvelRole.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -58,7 +59,7 @@ void tst_loginwidget::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(DeployStandIn::use(standin));
     QVERIFY(LoginFixture::controller());
-    OrvelHelper::setRoleTypeForTesting(1);
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
 }
 
 void tst_loginwidget::init()

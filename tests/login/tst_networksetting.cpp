@@ -10,6 +10,7 @@
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelNetworkTestUtils.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
+#include "utils/OrvelRole.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,7 +76,7 @@ void tst_networksetting::initTestCase()
     const QStringList urls = OrvelHttpApi::getLineTestUrls().values();
     QCOMPARE(QSet<QString>(urls.begin(), urls.end()).size(), 4);
 
-    OrvelHelper::setRoleTypeForTesting(1);
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
     OrvelNetworkTestUtils::setClockForTesting([] { return g_now; });
     parent.setWindowFlags(Qt::FramelessWindowHint);
     parent.resize(645, 500);

@@ -7,6 +7,7 @@
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
+#include "utils/OrvelRole.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,7 @@ void tst_screens_login::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(DeployStandIn::use(standin));
     QVERIFY(LoginFixture::controller());
-    OrvelHelper::setRoleTypeForTesting(1);
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
 }
 
 void tst_screens_login::cleanup()

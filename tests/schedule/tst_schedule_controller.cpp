@@ -18,6 +18,7 @@
 #include "view/schedule/student/OrvelTimeLabelList.h"
 
 #include "OvLiveEngineManager.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -69,8 +70,9 @@ void tst_schedule_controller::initTestCase()
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();
-    controller = dynamic_cast<OrvelStuScheduleController *>(OrvelAppFacade::instance().getController("orvel_stu_schedule"));
-    model = dynamic_cast<OrvelStuScheduleModel *>(OrvelAppFacade::instance().getModel("orvel_stu_schedule"));
+    controller =
+        dynamic_cast<OrvelStuScheduleController *>(OrvelAppFacade::instance().getController(OrvelViewIds::STU_SCHEDULE));
+    model = dynamic_cast<OrvelStuScheduleModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::STU_SCHEDULE));
     QVERIFY(controller && model);
     QDesktopServices::setUrlHandler("http", &catcher, "open");
     QDesktopServices::setUrlHandler("https", &catcher, "open");
@@ -105,7 +107,7 @@ void tst_schedule_controller::cleanupTestCase()
 
 OrvelStuScheduleWidget *tst_schedule_controller::openWindow()
 {
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_stu_schedule"));
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::STU_SCHEDULE);
     return qobject_cast<OrvelStuScheduleWidget *>(app->viewManager()->currentWindow());
 }
 
@@ -204,7 +206,7 @@ void tst_schedule_controller::dayCountFailures()
         QVERIFY(DeployStandIn::load(dead));
     }
 
-    EventRecorder logout(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT));
+    EventRecorder logout(OrvelEvents::APP_LOGOUT_EVENT);
     const int answered = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
     controller->requestDateList();
     QTRY_VERIFY(!controller->isDateListPending());
@@ -287,7 +289,7 @@ void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
     QPointer<OrvelStuScheduleWidget> window = openWindow();
     QTRY_VERIFY(!controller->isDateListPending());
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClassListNew"}, {"hang", true}, {"count", 1}}));
-    EventRecorder logout(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT));
+    EventRecorder logout(OrvelEvents::APP_LOGOUT_EVENT);
     controller->requestDateList();
     QVERIFY(controller->isDateListPending());
     // Given up as a time-out: not a sign-out, and the next refresh goes out.
@@ -333,7 +335,7 @@ void tst_schedule_controller::webPages()
     switch (type) {
     case 0: controller->openPersonCenter(); break;
     case 1: controller->openOnlineService(); break;
-    case -1: OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::OPEN_ONLINE_HELP)); break;
+    case -1: OrvelEvents::dispatch(OrvelEvents::OPEN_ONLINE_HELP); break;
     case 2: controller->openBookClasses(); break;
     case 3: controller->openPreview(classId, false); break;
     case 30: controller->openPreview(classId, true); break;
@@ -359,8 +361,8 @@ void tst_schedule_controller::appraisalCompletes()
 {
     openWindow();
     OrvelSessionData::instance().setClassId(QStringLiteral("5000501"));
-    EventRecorder done(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE));
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER));
+    EventRecorder done(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE);
+    OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
     QTRY_COMPARE(done.payloads.size(), 1);
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.first().toString(QUrl::FullyDecoded),
@@ -370,7 +372,7 @@ void tst_schedule_controller::appraisalCompletes()
     // Without a token nothing can be opened, and the class is still left.
     QVERIFY(standin.setAnswerData("/PcStudents/fastLandToken", QJsonObject()));
     catcher.urls.clear();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER));
+    OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
     QTRY_COMPARE(done.payloads.size(), 2);
     QVERIFY(catcher.urls.isEmpty());
     OrvelSessionData::instance().setClassId(QString());
@@ -381,7 +383,7 @@ void tst_schedule_controller::joinFromACard()
     OrvelStuScheduleWidget *window = openWindow();
     OrvelClassDetailWidget *cards = window->classCardsForTesting();
     QTRY_COMPARE(cards->bookedCards().size(), 5);
-    EventRecorder join(QString::fromLatin1(OrvelEvents::JOIN_CLASS));
+    EventRecorder join(OrvelEvents::JOIN_CLASS);
     OrvelClassDetailItem *card = nullptr;
     for (OrvelClassDetailItem *c : cards->bookedCards())
         card = c->getData().id == QLatin1String("5000501") ? c : card;
@@ -406,7 +408,7 @@ void tst_schedule_controller::currentNoticeSurvivesSignOut()
                 continue;
             shownTitle = dialog->titleLabel()->text();
             shownContent = dialog->contentView()->toPlainText();
-            OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), QStringLiteral("orvel_login"));
+            OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
             QPointer<OrvelMaxNoticeView> guard = dialog;
             QTimer::singleShot(200, [guard] {
                 if (guard)
@@ -415,7 +417,7 @@ void tst_schedule_controller::currentNoticeSurvivesSignOut()
         }
     });
     poll.start(20);
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_CURRENT_NOTICE));
+    OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
     QTRY_VERIFY(!shownTitle.isEmpty());
     QTRY_VERIFY(!window);
     poll.stop();
@@ -432,7 +434,7 @@ void tst_schedule_controller::otherRolesRequestNothing()
     QVERIFY(standin.clearRequests());
     openWindow();
     QVERIFY(controller->refreshTimerForTesting());
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_CURRENT_NOTICE));
+    OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
     // The avatar is still fetched; nothing of the schedule is.
     QTRY_VERIFY(!standin.requestsTo("/files/avatar-30001.png").isEmpty() || OrvelImageUtils::instance().isPending(
                     OrvelSessionData::instance().getSelfUser()->avatarUrl) || QFile::exists(OrvelSessionData::instance().getSelfUser()->avatarLocalPath));

@@ -74,7 +74,7 @@ void tst_schedule_e2e::signInAndJoin()
     QCOMPARE(home->formForTesting()->labelUserName->toolTip(), OrvelSessionData::instance().getSelfUser()->nickname);
 
     // Join from the card of the 10:30 class.
-    EventRecorder join(QString::fromLatin1(OrvelEvents::JOIN_CLASS));
+    EventRecorder join(OrvelEvents::JOIN_CLASS);
     OrvelClassDetailItem *card = nullptr;
     for (OrvelClassDetailItem *c : cards->bookedCards())
         card = c->getData().id == QLatin1String("5000501") ? c : card;
@@ -82,7 +82,7 @@ void tst_schedule_e2e::signInAndJoin()
     QTest::mouseClick(card->joinButton(), Qt::LeftButton);
     QCOMPARE(join.payloads, QStringList{"5000501"});
 
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
+    OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT);
 }
 
 QTEST_MAIN(tst_schedule_e2e)

@@ -653,8 +653,8 @@ void tst_schedule_widgets::closeButton()
     // In class: the box, never the dialog.
     OrvelSessionData::instance().setInClass(true);
     QPointer<OrvelStuScheduleWidget> window = new OrvelStuScheduleWidget();
-    EventRecorder quit(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
-    EventRecorder logout(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT));
+    EventRecorder quit(OrvelEvents::APP_QUIT_EVENT);
+    EventRecorder logout(OrvelEvents::APP_LOGOUT_EVENT);
     window->onBtnCloseClicked();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.first().endsWith("You can`t close schedule in class !"));
@@ -699,7 +699,7 @@ void tst_schedule_widgets::adminWindow()
     QFETCH(int, joinsOnReturn);
     OrvelAdminScheduleWdiget window;
     window.show();
-    EventRecorder join(QString::fromLatin1(OrvelEvents::JOIN_CLASS));
+    EventRecorder join(OrvelEvents::JOIN_CLASS);
     QVERIFY(!window.enterButton()->isEnabled());
     QTest::keyClicks(window.classIdEdit(), typed);
     QCOMPARE(window.classIdEdit()->text(), shown);
@@ -723,7 +723,7 @@ void tst_schedule_widgets::adminClose()
 {
     OrvelAdminScheduleWdiget window;
     window.show();
-    EventRecorder quit(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
+    EventRecorder quit(OrvelEvents::APP_QUIT_EVENT);
     OrvelSessionData::instance().setInClass(true);
     QVERIFY(!window.close());
     window.closeButton()->click();
@@ -789,17 +789,17 @@ void tst_schedule_widgets::studentWindowFrame()
     QCOMPARE(qAlpha(shown.pixel(1, 1)), 0); // outside the circle
 
     // A card's download goes out as DOWNLOAD_ANIMATION_MATERIAL; the status event updates it.
-    EventRecorder download(QString::fromLatin1(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL));
+    EventRecorder download(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL);
     window.setClassList({classAt("5000501", kNow.addSecs(3600))});
     OrvelClassDetailItem *card = window.classCardsForTesting()->bookedCards().first();
     QTest::mouseClick(card->downloadButton(), Qt::LeftButton);
     QCOMPARE(download.payloads.size(), 1);
     OrvelMaterialBaseInfo status = card->getData().animation;
     status.status = DOWNLOAD_STATUS_DOWNLOADING;
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS), status);
+    OrvelEvents::dispatch(OrvelEvents::ANIMATION_DOWNLOAD_STATUS, status);
     QCOMPARE(card->downloadButton()->property("status").toString(), QStringLiteral("downloading"));
     status.status = DOWNLOAD_STATUS_DOWNLOADED;
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS), status);
+    OrvelEvents::dispatch(OrvelEvents::ANIMATION_DOWNLOAD_STATUS, status);
     QCOMPARE(card->downloadButton()->property("status").toString(), QStringLiteral("hasDownload"));
 
     // The settings button hands the window over.

@@ -18,6 +18,7 @@
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
 
 #include "OvLiveEngineManager.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +71,7 @@ void tst_screens_schedule::screens()
     OrvelTranslator::install(QStringLiteral("ZH_CN"));
     QVERIFY(ScheduleTestSupport::signInStudent());
 
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_stu_schedule"));
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::STU_SCHEDULE);
     auto *home = qobject_cast<OrvelStuScheduleWidget *>(app.viewManager()->currentWindow());
     QVERIFY(home);
     QVERIFY(QTest::qWaitForWindowExposed(home));
@@ -101,7 +102,7 @@ void tst_screens_schedule::screens()
         noticeShot = true;
         dialog->accept();
     });
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_CURRENT_NOTICE));
+    OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
     QTRY_VERIFY(noticeShot);
 
     // The quit dialog, cancelled.

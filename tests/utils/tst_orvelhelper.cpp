@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -174,9 +175,9 @@ private slots:
         QCOMPARE(OrvelHelper::getRoleType(), 1);
         QCOMPARE(OrvelHelper::getSource(), QStringLiteral("15"));
         QCOMPARE(OrvelHelper::getAutoRunName(), QStringLiteral("Orvel"));
-        OrvelHelper::setRoleTypeForTesting(0);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
         QCOMPARE(OrvelHelper::getRoleType(), 0);
-        OrvelHelper::setRoleTypeForTesting(1);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
     }
 
     void localIpIsIpv4()

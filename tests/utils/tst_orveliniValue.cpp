@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@ class tst_OrvelIniValue : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { OrvelHelper::setRoleTypeForTesting(1); }
+    void cleanup() { OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT); }
 
     void appNameByRole_data()
     {
@@ -40,7 +41,7 @@ private slots:
         const QString file = QDir::homePath() + "/.config/tarvo/student/student_quillam.conf";
         QVERIFY2(QFile::exists(file), qPrintable(file));
 
-        OrvelHelper::setRoleTypeForTesting(0);
+        OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
         QVERIFY(!OrvelIniValue::getUserValue("login/info").isValid());
     }
 

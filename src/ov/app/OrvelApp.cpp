@@ -30,6 +30,7 @@
 #include "model/OrvelTeaScheduleModel.h"
 
 #include "OvLiveEngineManager.h"
+#include "utils/OrvelViewIds.h"
 
 OrvelApp::OrvelApp()
     : m_facade(&OrvelAppFacade::instance())
@@ -46,34 +47,34 @@ OrvelApp::~OrvelApp()
 
 void OrvelApp::registerModels()
 {
-    m_facade->registerModel(new OrvelLoginModel(QStringLiteral("orvel_login")));
-    m_facade->registerModel(new OrvelSettingModel(QStringLiteral("orvel_setting")));
-    m_facade->registerModel(new OrvelLiveVideoModel(QStringLiteral("orvel_live_video")));
-    m_facade->registerModel(new OrvelDeviceModel(QStringLiteral("orvel_device")));
-    m_facade->registerModel(new OrvelLiveClassModel(QStringLiteral("orvel_live_class")));
-    m_facade->registerModel(new OrvelLiveCoursewareModel(QStringLiteral("orvel_live_courseware")));
-    m_facade->registerModel(new OrvelLiveChatModel(QStringLiteral("orvel_live_chat")));
-    m_facade->registerModel(new OrvelStuScheduleModel(QStringLiteral("orvel_stu_schedule")));
-    m_facade->registerModel(new OrvelTeaScheduleModel(QStringLiteral("orvel_tea_schedule")));
-    m_facade->registerModel(new OrvelFaceNamaModel(QStringLiteral("orvel_beauty")));
-    m_facade->registerModel(new OrvelStickerNamaModel(QStringLiteral("orvel_sticker")));
+    m_facade->registerModel(new OrvelLoginModel(OrvelViewIds::LOGIN));
+    m_facade->registerModel(new OrvelSettingModel(OrvelViewIds::SETTING));
+    m_facade->registerModel(new OrvelLiveVideoModel(OrvelViewIds::LIVE_VIDEO));
+    m_facade->registerModel(new OrvelDeviceModel(OrvelViewIds::DEVICE));
+    m_facade->registerModel(new OrvelLiveClassModel(OrvelViewIds::LIVE_CLASS));
+    m_facade->registerModel(new OrvelLiveCoursewareModel(OrvelViewIds::LIVE_COURSEWARE));
+    m_facade->registerModel(new OrvelLiveChatModel(OrvelViewIds::LIVE_CHAT));
+    m_facade->registerModel(new OrvelStuScheduleModel(OrvelViewIds::STU_SCHEDULE));
+    m_facade->registerModel(new OrvelTeaScheduleModel(OrvelViewIds::TEA_SCHEDULE));
+    m_facade->registerModel(new OrvelFaceNamaModel(OrvelViewIds::BEAUTY));
+    m_facade->registerModel(new OrvelStickerNamaModel(OrvelViewIds::STICKER));
 }
 
 void OrvelApp::registerControllers()
 {
-    m_facade->registerController(new OrvelLiveMessageController(QStringLiteral("orvel_live_message")));
-    m_facade->registerController(new OrvelLoginController(QStringLiteral("orvel_login")));
-    m_facade->registerController(new OrvelSettingController(QStringLiteral("orvel_setting")));
-    m_facade->registerController(new OrvelLiveVideoController(QStringLiteral("orvel_live_video")));
-    m_facade->registerController(new OrvelDeviceController(QStringLiteral("orvel_device")));
-    m_facade->registerController(new OrvelLiveClassController(QStringLiteral("orvel_live_class")));
-    m_facade->registerController(new OrvelLiveCoursewareController(QStringLiteral("orvel_live_courseware")));
-    m_facade->registerController(new OrvelLiveChatController(QStringLiteral("orvel_live_chat")));
-    m_facade->registerController(new OrvelLiveVoiceController(QStringLiteral("orvel_live_voice")));
-    m_facade->registerController(new OrvelStuScheduleController(QStringLiteral("orvel_stu_schedule")));
-    m_facade->registerController(new OrvelTeaScheduleController(QStringLiteral("orvel_tea_schedule")));
-    m_facade->registerController(new OrvelFaceNamaController(QStringLiteral("orvel_beauty")));
-    m_facade->registerController(new OrvelStickerNamaController(QStringLiteral("orvel_sticker")));
-    m_facade->registerController(new OrvelMediaPlayController(QStringLiteral("orvel_media")));
-    m_facade->registerController(new OrvelMaterialVideoController(QStringLiteral("orvel_material_video")));
+    m_facade->registerController(new OrvelLiveMessageController(OrvelViewIds::LIVE_MESSAGE));
+    m_facade->registerController(new OrvelLoginController(OrvelViewIds::LOGIN));
+    m_facade->registerController(new OrvelSettingController(OrvelViewIds::SETTING));
+    m_facade->registerController(new OrvelLiveVideoController(OrvelViewIds::LIVE_VIDEO));
+    m_facade->registerController(new OrvelDeviceController(OrvelViewIds::DEVICE));
+    m_facade->registerController(new OrvelLiveClassController(OrvelViewIds::LIVE_CLASS));
+    m_facade->registerController(new OrvelLiveCoursewareController(OrvelViewIds::LIVE_COURSEWARE));
+    m_facade->registerController(new OrvelLiveChatController(OrvelViewIds::LIVE_CHAT));
+    m_facade->registerController(new OrvelLiveVoiceController(OrvelViewIds::LIVE_VOICE));
+    m_facade->registerController(new OrvelStuScheduleController(OrvelViewIds::STU_SCHEDULE));
+    m_facade->registerController(new OrvelTeaScheduleController(OrvelViewIds::TEA_SCHEDULE));
+    m_facade->registerController(new OrvelFaceNamaController(OrvelViewIds::BEAUTY));
+    m_facade->registerController(new OrvelStickerNamaController(OrvelViewIds::STICKER));
+    m_facade->registerController(new OrvelMediaPlayController(OrvelViewIds::MEDIA));
+    m_facade->registerController(new OrvelMaterialVideoController(OrvelViewIds::MATERIAL_VIDEO));
 }

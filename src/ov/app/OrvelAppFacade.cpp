@@ -3,6 +3,7 @@
 #include "controller/IOrvelCtroller.h"
 #include "controller/OrvelLiveMessageController.h"
 #include "model/IOrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QDebug>
 
@@ -20,7 +21,7 @@ void OrvelAppFacade::registerController(IOrvelCtroller *controller)
         return;
     controllers.insert(controller->getName(), controller);
     controllerOrder.append(controller->getName());
-    auto it = controllers.constFind(QStringLiteral("orvel_live_message"));
+    auto it = controllers.constFind(OrvelViewIds::LIVE_MESSAGE);
     if (it != controllers.constEnd()) {
         if (auto *messenger = dynamic_cast<OrvelLiveMessageController *>(it.value()))
             messenger->addMessageHandler(controller);

@@ -60,9 +60,31 @@ inline void dispatch(const QString &event)
     dispatch(event, std::nullptr_t());
 }
 
+// The same for the event names above, which are plain character arrays.
+template <typename T>
+void dispatch(const char *event, T &&value)
+{
+    dispatch(QString::fromLatin1(event), std::forward<T>(value));
+}
+
+inline void dispatch(const char *event, const char *value)
+{
+    dispatch(QString::fromLatin1(event), value);
+}
+
+inline void dispatch(const char *event)
+{
+    dispatch(QString::fromLatin1(event));
+}
+
 // The screen cut's four events go through the second dispatch operation.
 inline void dispatchDirect(const QString &event)
 {
     NxEventDispatcher::instance().dispatchEvtDirect(event, makeNxAny(std::nullptr_t()));
+}
+
+inline void dispatchDirect(const char *event)
+{
+    dispatchDirect(QString::fromLatin1(event));
 }
 } // namespace OrvelEvents

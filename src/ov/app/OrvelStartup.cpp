@@ -5,6 +5,7 @@
 #include "utils/OrvelTranslator.h"
 
 #include "OvLiveEngineManager.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QApplication>
 #include <QFont>
@@ -35,7 +36,7 @@ void start(OrvelApp &app)
     OrvelTranslator::installConfigured();
     app.registerModels();
     app.registerControllers();
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), QStringLiteral("orvel_login"));
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::LOGIN);
 }
 
 } // namespace OrvelStartup

@@ -6,6 +6,7 @@
 #include "view/schedule/OrvelAdminScheduleWdiget.h"
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
 #include "view/schedule/teacher/OrvelTeaScheduleWidget.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -13,19 +14,19 @@
 OrvelViewManager::OrvelViewManager()
 {
     auto &bus = NxEventDispatcher::instance();
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT), &OrvelViewManager::onAppQuit, this);
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), &OrvelViewManager::onChangeView, this);
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), &OrvelViewManager::onChangeView, this);
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelViewManager::onChangeView, this);
+    bus.registEventHandle(OrvelEvents::APP_QUIT_EVENT, &OrvelViewManager::onAppQuit, this);
+    bus.registEventHandle(OrvelEvents::CHANGE_VIEW_EVENT, &OrvelViewManager::onChangeView, this);
+    bus.registEventHandle(OrvelEvents::APP_LOGOUT_EVENT, &OrvelViewManager::onChangeView, this);
+    bus.registEventHandle(OrvelEvents::FORCE_QUIT_CLASS, &OrvelViewManager::onChangeView, this);
 }
 
 OrvelViewManager::~OrvelViewManager()
 {
     auto &bus = NxEventDispatcher::instance();
-    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT), &OrvelViewManager::onAppQuit, this);
-    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), &OrvelViewManager::onChangeView, this);
-    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), &OrvelViewManager::onChangeView, this);
-    bus.removeEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelViewManager::onChangeView, this);
+    bus.removeEventHandle(OrvelEvents::APP_QUIT_EVENT, &OrvelViewManager::onAppQuit, this);
+    bus.removeEventHandle(OrvelEvents::CHANGE_VIEW_EVENT, &OrvelViewManager::onChangeView, this);
+    bus.removeEventHandle(OrvelEvents::APP_LOGOUT_EVENT, &OrvelViewManager::onChangeView, this);
+    bus.removeEventHandle(OrvelEvents::FORCE_QUIT_CLASS, &OrvelViewManager::onChangeView, this);
     if (curWindow)
         curWindow->deleteLater();
 }
@@ -53,13 +54,13 @@ void OrvelViewManager::onChangeView(const QString &event, const NxAny &data)
 
 QWidget *OrvelViewManager::createWindow(const QString &viewName, bool autoLogin)
 {
-    if (viewName == QLatin1String("orvel_login"))
+    if (viewName == QLatin1String(OrvelViewIds::LOGIN))
         return new OrvelLoginWidget(autoLogin);
-    if (viewName == QLatin1String("orvel_stu_schedule"))
+    if (viewName == QLatin1String(OrvelViewIds::STU_SCHEDULE))
         return new OrvelStuScheduleWidget();
-    if (viewName == QLatin1String("orvel_tea_schedule"))
+    if (viewName == QLatin1String(OrvelViewIds::TEA_SCHEDULE))
         return new OrvelTeaScheduleWidget();
-    if (viewName == QLatin1String("orvel_admin_schedule"))
+    if (viewName == QLatin1String(OrvelViewIds::ADMIN_SCHEDULE))
         return new OrvelAdminScheduleWdiget();
     return nullptr;
 }

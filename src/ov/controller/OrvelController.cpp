@@ -1,6 +1,7 @@
 #include "controller/OrvelController.h"
 
 #include "app/OrvelAppFacade.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QDebug>
 
@@ -22,7 +23,7 @@ void OrvelController::onRcvMessage(int, const QVariantMap &, const QVariantMap &
 
 QString OrvelController::sendMessage(int type, const QVariantMap &data, const QString &to)
 {
-    IOrvelCtroller *messenger = OrvelAppFacade::instance().getController(QStringLiteral("orvel_live_message"));
+    IOrvelCtroller *messenger = OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_MESSAGE);
     if (!messenger || messenger == this)
         return QString();
     return messenger->sendMessage(type, data, to);

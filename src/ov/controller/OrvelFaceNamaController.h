@@ -1,12 +1,13 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class OrvelFaceNamaController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelFaceNamaController(const QString &name = QStringLiteral("orvel_beauty"));
+    explicit OrvelFaceNamaController(const QString &name = OrvelViewIds::BEAUTY);
     ~OrvelFaceNamaController() override;
 
 private:

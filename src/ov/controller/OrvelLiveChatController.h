@@ -1,12 +1,13 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class OrvelLiveChatController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveChatController(const QString &name = QStringLiteral("orvel_live_chat"));
+    explicit OrvelLiveChatController(const QString &name = OrvelViewIds::LIVE_CHAT);
     ~OrvelLiveChatController() override;
 
 private slots:

@@ -6,35 +6,36 @@
 #include <QDebug>
 
 #include "app/OrvelEvents.h"
+#include "utils/OrvelViewIds.h"
 
 OrvelLiveClassController::OrvelLiveClassController(const QString &name)
     : OrvelController(name)
 {
     model = getModel();
-    stickerModel = OrvelAppFacade::instance().getModel(QStringLiteral("orvel_sticker"));
-    beautyModel = OrvelAppFacade::instance().getModel(QStringLiteral("orvel_beauty"));
-    teaScheduleModel = OrvelAppFacade::instance().getModel(QStringLiteral("orvel_tea_schedule"));
+    stickerModel = OrvelAppFacade::instance().getModel(OrvelViewIds::STICKER);
+    beautyModel = OrvelAppFacade::instance().getModel(OrvelViewIds::BEAUTY);
+    teaScheduleModel = OrvelAppFacade::instance().getModel(OrvelViewIds::TEA_SCHEDULE);
     classCheck.setInterval(kCheckIntervalMs);
     connect(&classCheck, &QTimer::timeout, this, &OrvelLiveClassController::onClassCheck);
     classCheck.start();
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::JOIN_CLASS), &OrvelLiveClassController::onJoinClass, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelLiveClassController::onForceQuitClass, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::LIVE_SHOW_MAX), &OrvelLiveClassController::onLiveShowMax, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::LIVE_SHOW_MIN), &OrvelLiveClassController::onLiveShowMin, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SHOW_LIKE_EFFECT), &OrvelLiveClassController::onShowLikeEffect, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SHOW_TOOLTIPS), &OrvelLiveClassController::onShowTooltips, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE), &OrvelLiveClassController::onAppraiseTeacherComplete, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::JOIN_CLASS, &OrvelLiveClassController::onJoinClass, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::FORCE_QUIT_CLASS, &OrvelLiveClassController::onForceQuitClass, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::LIVE_SHOW_MAX, &OrvelLiveClassController::onLiveShowMax, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::LIVE_SHOW_MIN, &OrvelLiveClassController::onLiveShowMin, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SHOW_LIKE_EFFECT, &OrvelLiveClassController::onShowLikeEffect, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SHOW_TOOLTIPS, &OrvelLiveClassController::onShowTooltips, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE, &OrvelLiveClassController::onAppraiseTeacherComplete, this);
 }
 
 OrvelLiveClassController::~OrvelLiveClassController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::JOIN_CLASS), &OrvelLiveClassController::onJoinClass, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), &OrvelLiveClassController::onForceQuitClass, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::LIVE_SHOW_MAX), &OrvelLiveClassController::onLiveShowMax, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::LIVE_SHOW_MIN), &OrvelLiveClassController::onLiveShowMin, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SHOW_LIKE_EFFECT), &OrvelLiveClassController::onShowLikeEffect, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SHOW_TOOLTIPS), &OrvelLiveClassController::onShowTooltips, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE), &OrvelLiveClassController::onAppraiseTeacherComplete, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::JOIN_CLASS, &OrvelLiveClassController::onJoinClass, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::FORCE_QUIT_CLASS, &OrvelLiveClassController::onForceQuitClass, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::LIVE_SHOW_MAX, &OrvelLiveClassController::onLiveShowMax, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::LIVE_SHOW_MIN, &OrvelLiveClassController::onLiveShowMin, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SHOW_LIKE_EFFECT, &OrvelLiveClassController::onShowLikeEffect, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SHOW_TOOLTIPS, &OrvelLiveClassController::onShowTooltips, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE, &OrvelLiveClassController::onAppraiseTeacherComplete, this);
 }
 
 void OrvelLiveClassController::onJoinClass(const QString &, const NxAny &data)

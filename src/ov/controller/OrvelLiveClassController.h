@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QTimer>
 
@@ -10,7 +11,7 @@ class OrvelLiveClassController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveClassController(const QString &name = QStringLiteral("orvel_live_class"));
+    explicit OrvelLiveClassController(const QString &name = OrvelViewIds::LIVE_CLASS);
     ~OrvelLiveClassController() override;
 
     static constexpr int kCheckIntervalMs = 5000;

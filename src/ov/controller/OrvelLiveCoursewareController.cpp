@@ -6,14 +6,14 @@ OrvelLiveCoursewareController::OrvelLiveCoursewareController(const QString &name
     : OrvelController(name)
 {
     model = getModel();
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL), &OrvelLiveCoursewareController::onDownloadAnimationMaterial, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelLiveCoursewareController::onSwitchDownloadLine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, &OrvelLiveCoursewareController::onDownloadAnimationMaterial, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_DOWNLOAD_LINE, &OrvelLiveCoursewareController::onSwitchDownloadLine, this);
 }
 
 OrvelLiveCoursewareController::~OrvelLiveCoursewareController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL), &OrvelLiveCoursewareController::onDownloadAnimationMaterial, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelLiveCoursewareController::onSwitchDownloadLine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, &OrvelLiveCoursewareController::onDownloadAnimationMaterial, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_DOWNLOAD_LINE, &OrvelLiveCoursewareController::onSwitchDownloadLine, this);
 }
 
 void OrvelLiveCoursewareController::onDownloadAnimationMaterial(const QString &, const NxAny &)

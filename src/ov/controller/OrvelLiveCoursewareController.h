@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class NxAny;
 
@@ -8,7 +9,7 @@ class OrvelLiveCoursewareController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveCoursewareController(const QString &name = QStringLiteral("orvel_live_courseware"));
+    explicit OrvelLiveCoursewareController(const QString &name = OrvelViewIds::LIVE_COURSEWARE);
     ~OrvelLiveCoursewareController() override;
 
 private:

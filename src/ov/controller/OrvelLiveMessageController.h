@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,7 +18,7 @@ public:
     static constexpr int kWatchdogIntervalMs = 3000;
     static constexpr int kHeartbeatIntervalMs = 10000;
 
-    explicit OrvelLiveMessageController(const QString &name = QStringLiteral("orvel_live_message"));
+    explicit OrvelLiveMessageController(const QString &name = OrvelViewIds::LIVE_MESSAGE);
     ~OrvelLiveMessageController() override;
 
     // Appends a handler (no duplicate test): the order in which messages are handed out.

@@ -13,20 +13,20 @@ OrvelLiveVideoController::OrvelLiveVideoController(const QString &name)
 {
     model = getModel();
     pingThread = new OrvelPingThread(this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE), &OrvelLiveVideoController::initLiveEngine, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_INSERT_EVENT), &OrvelLiveVideoController::onDeviceInsert, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_OUT_EVENT), &OrvelLiveVideoController::onDeviceOut, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_ENGINE), &OrvelLiveVideoController::onSwitchEngine, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SEND_LIKE_EFFECT), &OrvelLiveVideoController::onSendLikeEffect, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE, &OrvelLiveVideoController::initLiveEngine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_INSERT_EVENT, &OrvelLiveVideoController::onDeviceInsert, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_OUT_EVENT, &OrvelLiveVideoController::onDeviceOut, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVideoController::onSwitchEngine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SEND_LIKE_EFFECT, &OrvelLiveVideoController::onSendLikeEffect, this);
 }
 
 OrvelLiveVideoController::~OrvelLiveVideoController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE), &OrvelLiveVideoController::initLiveEngine, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_INSERT_EVENT), &OrvelLiveVideoController::onDeviceInsert, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::DEVICE_OUT_EVENT), &OrvelLiveVideoController::onDeviceOut, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_ENGINE), &OrvelLiveVideoController::onSwitchEngine, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SEND_LIKE_EFFECT), &OrvelLiveVideoController::onSendLikeEffect, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE, &OrvelLiveVideoController::initLiveEngine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_INSERT_EVENT, &OrvelLiveVideoController::onDeviceInsert, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_OUT_EVENT, &OrvelLiveVideoController::onDeviceOut, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVideoController::onSwitchEngine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SEND_LIKE_EFFECT, &OrvelLiveVideoController::onSendLikeEffect, this);
 }
 
 void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class NxAny;
 class OrvelPingThread;
@@ -9,7 +10,7 @@ class OrvelLiveVideoController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveVideoController(const QString &name = QStringLiteral("orvel_live_video"));
+    explicit OrvelLiveVideoController(const QString &name = OrvelViewIds::LIVE_VIDEO);
     ~OrvelLiveVideoController() override;
 
     OrvelPingThread *getPingThread() const { return pingThread; }

@@ -5,12 +5,12 @@
 OrvelLiveVoiceController::OrvelLiveVoiceController(const QString &name)
     : OrvelController(name)
 {
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_ENGINE), &OrvelLiveVoiceController::onSwitchEngine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVoiceController::onSwitchEngine, this);
 }
 
 OrvelLiveVoiceController::~OrvelLiveVoiceController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_ENGINE), &OrvelLiveVoiceController::onSwitchEngine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVoiceController::onSwitchEngine, this);
 }
 
 void OrvelLiveVoiceController::onSwitchEngine(const QString &, const NxAny &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class NxAny;
 
@@ -8,7 +9,7 @@ class OrvelLiveVoiceController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveVoiceController(const QString &name = QStringLiteral("orvel_live_voice"));
+    explicit OrvelLiveVoiceController(const QString &name = OrvelViewIds::LIVE_VOICE);
     ~OrvelLiveVoiceController() override;
 
 private:

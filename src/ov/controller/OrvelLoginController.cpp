@@ -14,6 +14,8 @@
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"
+#include "utils/OrvelViewIds.h"
+#include "utils/OrvelRole.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -34,12 +36,12 @@ OrvelLoginController::~OrvelLoginController() = default;
 QString OrvelLoginController::homeViewFor(int role)
 {
     switch (role) {
-    case 0:
-        return QStringLiteral("orvel_tea_schedule");
-    case 1:
-        return QStringLiteral("orvel_stu_schedule");
-    case 2:
-        return QStringLiteral("orvel_admin_schedule");
+    case OrvelRole::TEACHER:
+        return OrvelViewIds::TEA_SCHEDULE;
+    case OrvelRole::STUDENT:
+        return OrvelViewIds::STU_SCHEDULE;
+    case OrvelRole::ADMIN:
+        return OrvelViewIds::ADMIN_SCHEDULE;
     default:
         return QString();
     }
@@ -87,13 +89,13 @@ void OrvelLoginController::login(const OrvelLoginInfo &info)
 
     OrvelRequest *started = nullptr;
     switch (OrvelHelper::getRoleType()) {
-    case 0:
+    case OrvelRole::TEACHER:
         started = OrvelHttpApi::requestTeacherLogin(info.username, info.password);
         break;
-    case 1:
+    case OrvelRole::STUDENT:
         started = OrvelHttpApi::requestStudentLogin(info.username, info.password);
         break;
-    case 2:
+    case OrvelRole::ADMIN:
         started = OrvelHttpApi::requestUserLogin(info.username, info.password);
         break;
     default:
@@ -156,8 +158,8 @@ void OrvelLoginController::onLoginSuccess(const QString &response)
 
     const QString home = homeViewFor(role);
     if (!home.isEmpty())
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), home);
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::HTTP_LOGIN_COMPLETE));
+        OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, home);
+    OrvelEvents::dispatch(OrvelEvents::HTTP_LOGIN_COMPLETE);
     copyAnimationResource();
 }
 

@@ -2,6 +2,8 @@
 
 #include "controller/OrvelController.h"
 #include "model/OrvelLoginInfo.h"
+#include "utils/OrvelViewIds.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QPointer>
 
@@ -17,7 +19,7 @@ class OrvelLoginController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelLoginController(const QString &name = QStringLiteral("orvel_login"));
+    explicit OrvelLoginController(const QString &name = OrvelViewIds::LOGIN);
     ~OrvelLoginController() override;
 
     void setupView(IOrvelView *view) override;
@@ -32,7 +34,7 @@ public:
     static QString homeViewFor(int role);
 
     // The error code shown when the answer is not a usable sign-in (no data, no user id).
-    static constexpr int kWrongResponseCode = -333;
+    static constexpr int kWrongResponseCode = OrvelHttpErrorCode::JSON_PARSE;
     // The error code shown when no request could be started (unknown edition role).
     static constexpr int kNotStartedCode = -1;
 

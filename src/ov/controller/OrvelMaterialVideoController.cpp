@@ -5,14 +5,14 @@
 OrvelMaterialVideoController::OrvelMaterialVideoController(const QString &name)
     : OrvelController(name)
 {
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::VIDEO_CONTROL), &OrvelMaterialVideoController::onVideoControl, this);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelMaterialVideoController::onSwitchDownloadLine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::VIDEO_CONTROL, &OrvelMaterialVideoController::onVideoControl, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_DOWNLOAD_LINE, &OrvelMaterialVideoController::onSwitchDownloadLine, this);
 }
 
 OrvelMaterialVideoController::~OrvelMaterialVideoController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::VIDEO_CONTROL), &OrvelMaterialVideoController::onVideoControl, this);
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), &OrvelMaterialVideoController::onSwitchDownloadLine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::VIDEO_CONTROL, &OrvelMaterialVideoController::onVideoControl, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_DOWNLOAD_LINE, &OrvelMaterialVideoController::onSwitchDownloadLine, this);
 }
 
 void OrvelMaterialVideoController::onVideoControl(const QString &, const NxAny &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class NxAny;
 
@@ -8,7 +9,7 @@ class OrvelMaterialVideoController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelMaterialVideoController(const QString &name = QStringLiteral("orvel_material_video"));
+    explicit OrvelMaterialVideoController(const QString &name = OrvelViewIds::MATERIAL_VIDEO);
     ~OrvelMaterialVideoController() override;
 
 private:

@@ -5,12 +5,12 @@
 OrvelMediaPlayController::OrvelMediaPlayController(const QString &name)
     : OrvelController(name)
 {
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SHOW_MEDIA), &OrvelMediaPlayController::onShowMedia, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SHOW_MEDIA, &OrvelMediaPlayController::onShowMedia, this);
 }
 
 OrvelMediaPlayController::~OrvelMediaPlayController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SHOW_MEDIA), &OrvelMediaPlayController::onShowMedia, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SHOW_MEDIA, &OrvelMediaPlayController::onShowMedia, this);
 }
 
 void OrvelMediaPlayController::onShowMedia(const QString &, const NxAny &)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class NxAny;
 
@@ -8,7 +9,7 @@ class OrvelMediaPlayController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelMediaPlayController(const QString &name = QStringLiteral("orvel_media"));
+    explicit OrvelMediaPlayController(const QString &name = OrvelViewIds::MEDIA);
     ~OrvelMediaPlayController() override;
 
 private:

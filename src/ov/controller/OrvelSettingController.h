@@ -1,11 +1,12 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "utils/OrvelViewIds.h"
 
 class OrvelSettingController : public OrvelController
 {
     Q_OBJECT
 public:
-    explicit OrvelSettingController(const QString &name = QStringLiteral("orvel_setting"));
+    explicit OrvelSettingController(const QString &name = OrvelViewIds::SETTING);
     ~OrvelSettingController() override;
 };

@@ -12,6 +12,9 @@
 #include "view/schedule/OrvelWebOpener.h"
 #include "view/schedule/student/OrvelMaxNoticeView.h"
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
+#include "utils/OrvelViewIds.h"
+#include "utils/OrvelRole.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,7 +31,7 @@ QJsonArray dataArray(const QString &response)
     return QJsonDocument::fromJson(response.toUtf8()).object().value(QLatin1String("data")).toArray();
 }
 
-const QString kOrvelLogin = QStringLiteral("orvel_login");
+const QString kOrvelLogin = OrvelViewIds::LOGIN;
 } // namespace
 
 OrvelStuScheduleController::OrvelStuScheduleController(const QString &name)
@@ -56,7 +59,7 @@ void OrvelStuScheduleController::setRequestLimitForTesting(int ms)
 bool OrvelStuScheduleController::isStudent() const
 {
     const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
-    return self && self->role == 1;
+    return self && self->role == OrvelRole::STUDENT;
 }
 
 void OrvelStuScheduleController::registerHandlers(bool on)
@@ -145,7 +148,7 @@ void OrvelStuScheduleController::limitRequest(OrvelRequest *request,
         qWarning() << "schedule request given up after" << g_requestLimitMs << "ms";
         request->disconnect(this);
         request->quit();
-        (this->*onFail)(HTTP_ERROR_TIMEOUT, -10000, QStringLiteral("http timeout !"));
+        (this->*onFail)(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"));
     });
 }
 
@@ -183,7 +186,7 @@ void OrvelStuScheduleController::onDateListRequestFail(int, int errCode, const Q
 {
     dateListRequest = nullptr;
     if ((errCode == 401 || errCode == 0) && !OrvelSessionData::instance().isInClass())
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), kOrvelLogin);
+        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, kOrvelLogin);
 }
 
 void OrvelStuScheduleController::requestClassDetail(int date)
@@ -317,23 +320,23 @@ void OrvelStuScheduleController::openTokenPage(int type, const QString &classId)
 
 void OrvelStuScheduleController::openPersonCenter()
 {
-    openTokenPage(0);
+    openTokenPage(OrvelWebPageType::PERSON_CENTER);
 }
 
 void OrvelStuScheduleController::openOnlineService()
 {
-    openTokenPage(1);
+    openTokenPage(OrvelWebPageType::ONLINE_SERVICE);
 }
 
 void OrvelStuScheduleController::openBookClasses()
 {
-    openTokenPage(2);
+    openTokenPage(OrvelWebPageType::BOOK_CLASSES);
 }
 
 void OrvelStuScheduleController::openPreview(const QString &classId, bool isAssessmentCourse)
 {
     OrvelStudentWebData data;
-    data.type = 3;
+    data.type = OrvelWebPageType::PREVIEW;
     data.classId = classId;
     data.isAssessmentCourse = isAssessmentCourse;
     openWebPage(data);
@@ -341,13 +344,13 @@ void OrvelStuScheduleController::openPreview(const QString &classId, bool isAsse
 
 void OrvelStuScheduleController::openMemo(const QString &classId)
 {
-    openTokenPage(4, classId);
+    openTokenPage(OrvelWebPageType::MEMO, classId);
 }
 
 void OrvelStuScheduleController::openPlayback(const QString &classId, bool animation, const QString &courseName)
 {
     OrvelStudentWebData data;
-    data.type = 5;
+    data.type = OrvelWebPageType::PLAYBACK;
     data.classId = classId;
     data.animation = animation;
     data.courseName = courseName;
@@ -356,7 +359,7 @@ void OrvelStuScheduleController::openPlayback(const QString &classId, bool anima
 
 void OrvelStuScheduleController::openMicroClass(const QString &classId)
 {
-    openTokenPage(7, classId);
+    openTokenPage(OrvelWebPageType::MICRO_CLASS, classId);
 }
 
 void OrvelStuScheduleController::onFastLandTokenSuccess(const QString &response)
@@ -385,19 +388,19 @@ void OrvelStuScheduleController::onFastLandTokenSuccess(const QString &response)
 
     QString link;
     switch (data.type) {
-    case 0: link = model->getPersonCenterUrl(); break;
-    case 1: link = model->getForPlatformUrl(); break;
-    case 2: link = model->getBookingUrl(); break;
-    case 3: link = model->getPrepareUrl(data.classId, data.isAssessmentCourse); break;
-    case 4: link = model->getMemoUrl(data.classId); break;
-    case 5: link = model->getPlaybackUrl(data.classId, data.animation, data.courseName); break;
-    case 6: link = model->getAppraiseUrl(data.classId); break;
-    case 7: link = model->getMicroClassUrl(data.classId); break;
+    case OrvelWebPageType::PERSON_CENTER: link = model->getPersonCenterUrl(); break;
+    case OrvelWebPageType::ONLINE_SERVICE: link = model->getForPlatformUrl(); break;
+    case OrvelWebPageType::BOOK_CLASSES: link = model->getBookingUrl(); break;
+    case OrvelWebPageType::PREVIEW: link = model->getPrepareUrl(data.classId, data.isAssessmentCourse); break;
+    case OrvelWebPageType::MEMO: link = model->getMemoUrl(data.classId); break;
+    case OrvelWebPageType::PLAYBACK: link = model->getPlaybackUrl(data.classId, data.animation, data.courseName); break;
+    case OrvelWebPageType::APPRAISE_TEACHER: link = model->getAppraiseUrl(data.classId); break;
+    case OrvelWebPageType::MICRO_CLASS: link = model->getMicroClassUrl(data.classId); break;
     default: return;
     }
     OrvelWebOpener::open(link);
-    if (data.type == 6)
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE));
+    if (data.type == OrvelWebPageType::APPRAISE_TEACHER)
+        OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE);
 }
 
 void OrvelStuScheduleController::openHelpCenter()
@@ -407,7 +410,7 @@ void OrvelStuScheduleController::openHelpCenter()
 
 void OrvelStuScheduleController::joinClass(const QString &classId)
 {
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::JOIN_CLASS), classId);
+    OrvelEvents::dispatch(OrvelEvents::JOIN_CLASS, classId);
 }
 
 void OrvelStuScheduleController::onScheduleShowSize(const QString &event, const NxAny &)
@@ -422,7 +425,7 @@ void OrvelStuScheduleController::onScheduleShowSize(const QString &event, const 
 
 void OrvelStuScheduleController::onOpenOnlineHelp(const QString &, const NxAny &)
 {
-    openTokenPage(1);
+    openTokenPage(OrvelWebPageType::ONLINE_SERVICE);
 }
 
 void OrvelStuScheduleController::onGotoAppraiseTeacher(const QString &, const NxAny &)

@@ -2,6 +2,7 @@
 
 #include "controller/OrvelController.h"
 #include "model/OrvelStudentWebData.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QPointer>
 
@@ -23,7 +24,7 @@ public:
     // are given up after this long, so a hung service cannot block them for the rest of the run.
     static constexpr int kRequestLimitMs = 30000;
 
-    explicit OrvelStuScheduleController(const QString &name = QStringLiteral("orvel_stu_schedule"));
+    explicit OrvelStuScheduleController(const QString &name = OrvelViewIds::STU_SCHEDULE);
     ~OrvelStuScheduleController() override;
 
     void setupView(IOrvelView *view) override;

@@ -33,7 +33,7 @@ QString queryValue(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-const QString kOrvelLogin = QStringLiteral("orvel_login");
+const QString kOrvelLogin = QString::fromLatin1(OrvelViewIds::LOGIN);
 } // namespace
 
 OrvelTeaScheduleController::OrvelTeaScheduleController(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "controller/OrvelController.h"
 #include "http/OrvelRequest.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QPointer>
 
@@ -22,7 +23,7 @@ public:
     // The class list is fetched on every this many ticks, the first tick included.
     static constexpr int kListEveryTicks = 12;
 
-    explicit OrvelTeaScheduleController(const QString &name = QStringLiteral("orvel_tea_schedule"));
+    explicit OrvelTeaScheduleController(const QString &name = OrvelViewIds::TEA_SCHEDULE);
     ~OrvelTeaScheduleController() override;
 
     void setupView(IOrvelView *view) override;

@@ -7,6 +7,8 @@
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelVersion.h"
+#include "utils/OrvelRole.h"
+#include "utils/OrvelClientSource.h"
 
 #include <QFileInfo>
 
@@ -61,16 +63,16 @@ QString OrvelHttpApi::getApiHost(int line)
 {
     if (line < 1 || line > 7)
         line = 0;
-    return OrvelDeployConfig::instance().lineHost(line, OrvelHelper::getRoleType() == 0);
+    return OrvelDeployConfig::instance().lineHost(line, OrvelHelper::getRoleType() == OrvelRole::TEACHER);
 }
 
 QString OrvelHttpApi::makeApiUrl(const QString &path)
 {
     const OrvelDeployConfig &config = OrvelDeployConfig::instance();
     switch (OrvelHelper::getRoleType()) {
-    case 0:
+    case OrvelRole::TEACHER:
         return config.teacherApiHost() + QStringLiteral("/NV1") + path;
-    case 1:
+    case OrvelRole::STUDENT:
         return QStringLiteral("%1/new/NV1").arg(getApiHost(lineIndex)) + path;
     default:
         return config.devApiHost() + QStringLiteral("/hook/NV1") + path;
@@ -88,13 +90,13 @@ QMap<int, QString> OrvelHttpApi::getLineTestUrls()
 QString OrvelHttpApi::getWebHost()
 {
     const OrvelDeployConfig &config = OrvelDeployConfig::instance();
-    return OrvelHelper::getRoleType() == 0 ? config.devWebHost() : config.webHost();
+    return OrvelHelper::getRoleType() == OrvelRole::TEACHER ? config.devWebHost() : config.webHost();
 }
 
 QString OrvelHttpApi::getFastLoginUrl()
 {
     return getWebHost()
-        + (OrvelHelper::getRoleType() == 0 ? QStringLiteral("/Web/Index/fast_login_tch")
+        + (OrvelHelper::getRoleType() == OrvelRole::TEACHER ? QStringLiteral("/Web/Index/fast_login_tch")
                                            : QStringLiteral("/Web/Index/fast_login"));
 }
 
@@ -140,7 +142,8 @@ OrvelRequest *OrvelHttpApi::requestLogTrack(int type, int scene, const QString &
     fields.insert(QStringLiteral("scene"), scenes.value(scene));
     fields.insert(QStringLiteral("src"), OrvelHelper::getSource());
     fields.insert(QStringLiteral("uid"), uid);
-    fields.insert(QStringLiteral("utype"), OrvelHelper::getRoleType() == 1 ? QStringLiteral("1") : QStringLiteral("2"));
+    fields.insert(QStringLiteral("utype"),
+                  OrvelHelper::getRoleType() == OrvelRole::STUDENT ? QStringLiteral("1") : QStringLiteral("2"));
     fields.insert(QStringLiteral("ver"), QStringLiteral("1.0.0"));
     fields.insert(QStringLiteral("data"), data);
     const QString url =
@@ -289,12 +292,14 @@ OrvelRequest *OrvelHttpApi::loginRequest(const QString &path, const QString &sou
 
 OrvelRequest *OrvelHttpApi::requestStudentLogin(const QString &username, const QString &password)
 {
-    return loginRequest(QStringLiteral("/PcStudents/login"), QStringLiteral("15"), username, password);
+    return loginRequest(QStringLiteral("/PcStudents/login"), QString::fromLatin1(OrvelClientSource::STUDENT), username,
+                        password);
 }
 
 OrvelRequest *OrvelHttpApi::requestTeacherLogin(const QString &username, const QString &password)
 {
-    return loginRequest(QStringLiteral("/PcTeacher/login"), QStringLiteral("16"), username, password);
+    return loginRequest(QStringLiteral("/PcTeacher/login"), QString::fromLatin1(OrvelClientSource::TEACHER), username,
+                        password);
 }
 
 OrvelRequest *OrvelHttpApi::requestUserLogin(const QString &username, const QString &password)
@@ -363,7 +368,7 @@ OrvelHttpFileRequest *OrvelHttpApi::uploadStudentLog(const QString &zipPath, con
                                                      const QDateTime &created)
 {
     return apiUpload(QStringLiteral("/Public/pcLogUpload"), zipPath,
-                     {{QStringLiteral("source"), QStringLiteral("15")},
+                     {{QStringLiteral("source"), QString::fromLatin1(OrvelClientSource::STUDENT)},
                       {QStringLiteral("time"), secondsText(created)},
                       {QStringLiteral("sid"), sid}},
                      QStringLiteral("appLog"));
@@ -373,7 +378,7 @@ OrvelHttpFileRequest *OrvelHttpApi::uploadTeacherLog(const QString &zipPath, con
                                                      const QDateTime &created)
 {
     return apiUpload(QStringLiteral("/Public/pcLogUpload"), zipPath,
-                     {{QStringLiteral("source"), QStringLiteral("16")},
+                     {{QStringLiteral("source"), QString::fromLatin1(OrvelClientSource::TEACHER)},
                       {QStringLiteral("time"), secondsText(created)},
                       {QStringLiteral("email"), email}},
                      QStringLiteral("appLog"));

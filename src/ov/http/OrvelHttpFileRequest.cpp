@@ -4,6 +4,7 @@
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelHttpTiming.h"
 #include "utils/OrvelHelper.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,7 +39,7 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
         QTimer::singleShot(0, this, [this] {
             if (m_isUpload) {
                 qWarning() << "upload file cannot be opened :" << m_filePath;
-                fail(HTTP_ERROR_FILE, -10000, QStringLiteral("open file error !"));
+                fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("open file error !"));
             } else {
                 qWarning() << "request file could not start :" << OrvelHttpManager::logSafeUrl(m_url);
                 fail(HTTP_ERROR_NETWORK, QNetworkReply::UnknownNetworkError, QStringLiteral("network error !"));
@@ -72,7 +73,7 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
         m_failed = true;
         abortRequest();
         QTimer::singleShot(0, this, [this] {
-            emit onFail(HTTP_ERROR_FILE, -10000, QStringLiteral("create file error !"));
+            emit onFail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             emit onFinish();
         });
     }
@@ -195,7 +196,7 @@ void OrvelHttpFileRequest::onReadyRead()
     m_received += data.size();
     if (m_saveFile) {
         if (!writeChunk(data))
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("write file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
     } else {
         m_response.append(data);
     }
@@ -239,21 +240,21 @@ void OrvelHttpFileRequest::onReplyFinished()
 
     if (!m_isUpload) {
         if (!m_saveFile || !writeChunk(rest)) {
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("write file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
             return;
         }
         if (!m_md5.isEmpty()) {
             const QString actual = QString::fromLatin1(m_hash.result().toHex());
             if (actual != m_md5) {
                 qWarning() << "md5 验证失败!" << m_filePath;
-                fail(HTTP_ERROR_MD5, -555, QStringLiteral("md5 error !"));
+                fail(HTTP_ERROR_MD5, OrvelHttpErrorCode::MD5, QStringLiteral("md5 error !"));
                 return;
             }
         }
         if (!m_saveFile->commit()) {
             qWarning() << "file commit fail : " << m_filePath << m_saveFile->errorString();
             m_saveFile.reset();
-            fail(HTTP_ERROR_FILE, -10000, QStringLiteral("create file error !"));
+            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             return;
         }
         m_saveFile.reset();
@@ -297,7 +298,7 @@ void OrvelHttpFileRequest::onReplysslError(const QList<QSslError> &errors)
     m_replyFailed = true;
     discardFile();
     OrvelHttpManager::instance().clearConnectionCacheLater();
-    emit onFail(HTTP_ERROR_SSL, -10000, QStringLiteral("download ssl error !"));
+    emit onFail(HTTP_ERROR_SSL, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download ssl error !"));
     emit onFinish();
 }
 
@@ -307,7 +308,7 @@ void OrvelHttpFileRequest::onTimeout()
         return;
     m_timedOut = true;
     qWarning() << "request file time out : " << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
-    fail(HTTP_ERROR_TIMEOUT, -10000, QStringLiteral("download file out of time !"));
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download file out of time !"));
 }
 
 void OrvelHttpFileRequest::onTestNetworkSpeed()
@@ -321,7 +322,7 @@ void OrvelHttpFileRequest::onTestNetworkSpeed()
     if (m_averageSpeed / 1024.0 < OrvelHttpTiming::kMinimumSpeedKBps) {
         qWarning() << QStringLiteral("Download speed < %1 KB/S").arg(OrvelHttpTiming::kMinimumSpeedKBps);
         m_tooSlow = true;
-        fail(HTTP_ERROR_SLOW, -20000, QStringLiteral("Slow download !"));
+        fail(HTTP_ERROR_SLOW, OrvelHttpErrorCode::SLOW, QStringLiteral("Slow download !"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelHttpTiming.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -155,7 +156,7 @@ void OrvelRequest::onReplyFinished()
     if (parseError.error != QJsonParseError::NoError) {
         // The body may carry tokens; its size is enough to tell what went wrong.
         qWarning() << "request json fail :" << OrvelHttpManager::logSafeUrl(m_url) << m_response.size() << "bytes";
-        fail(HTTP_ERROR_JSON, -333, QStringLiteral("json parse error !"));
+        fail(HTTP_ERROR_JSON, OrvelHttpErrorCode::JSON_PARSE, QStringLiteral("json parse error !"));
         return;
     }
     const QJsonObject object = doc.object();
@@ -201,7 +202,7 @@ void OrvelRequest::onReplysslError(const QList<QSslError> &errors)
     m_reply->disconnect(this);
     m_replyFailed = true;
     OrvelHttpManager::instance().clearConnectionCacheLater();
-    fail(HTTP_ERROR_SSL, -1000, QStringLiteral("ssl error !"));
+    fail(HTTP_ERROR_SSL, OrvelHttpErrorCode::SSL, QStringLiteral("ssl error !"));
 }
 
 void OrvelRequest::onTimeout()
@@ -211,7 +212,7 @@ void OrvelRequest::onTimeout()
     m_timedOut = true;
     qWarning() << "request time out :" << OrvelHttpManager::logSafeUrl(m_url);
     dropReply();
-    fail(HTTP_ERROR_TIMEOUT, -10000, QStringLiteral("http timeout !"));
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"));
 }
 
 void OrvelRequest::saveSessionCookie()

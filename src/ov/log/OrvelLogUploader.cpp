@@ -5,6 +5,7 @@
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelRole.h"
 
 #include <minizipw.h>
 
@@ -154,7 +155,7 @@ void OrvelLogUploader::onSigZipFinished(bool bSuccess)
         return;
     }
     const QDateTime created = folderCreated(m_folder);
-    OrvelHttpFileRequest *request = OrvelHelper::getRoleType() != 0
+    OrvelHttpFileRequest *request = OrvelHelper::getRoleType() != OrvelRole::TEACHER
         ? OrvelHttpApi::uploadStudentLog(m_zipPath, user->uid, created)
         : OrvelHttpApi::uploadTeacherLog(m_zipPath, user->email, created);
     if (!request) {

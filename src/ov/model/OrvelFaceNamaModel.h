@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/OrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QStringList>
 
@@ -9,7 +10,7 @@ class OrvelFaceNamaModel : public OrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelFaceNamaModel(const QString &name = QStringLiteral("orvel_beauty"));
+    explicit OrvelFaceNamaModel(const QString &name = OrvelViewIds::BEAUTY);
     ~OrvelFaceNamaModel() override;
 
     const QStringList &getFilters() const { return filters; }

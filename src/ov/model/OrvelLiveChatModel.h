@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/IOrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QAbstractListModel>
 
@@ -10,7 +11,7 @@ class OrvelLiveChatModel : public QAbstractListModel, public IOrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveChatModel(const QString &name = QStringLiteral("orvel_live_chat"));
+    explicit OrvelLiveChatModel(const QString &name = OrvelViewIds::LIVE_CHAT);
     ~OrvelLiveChatModel() override;
 
     const QString &getName() const final;

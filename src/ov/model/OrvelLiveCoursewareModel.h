@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/OrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 // Courseware state of the current class: starts empty, with painting enabled and PDF as the kind.
 class OrvelLiveCoursewareModel : public OrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelLiveCoursewareModel(const QString &name = QStringLiteral("orvel_live_courseware"));
+    explicit OrvelLiveCoursewareModel(const QString &name = OrvelViewIds::LIVE_COURSEWARE);
     ~OrvelLiveCoursewareModel() override;
 
     bool isPaintEnabled() const { return paintEnabled; }

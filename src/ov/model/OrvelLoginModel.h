@@ -2,6 +2,7 @@
 
 #include "model/OrvelLoginInfo.h"
 #include "model/OrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 #include <memory>
 
@@ -15,7 +16,7 @@ class OrvelLoginModel : public OrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelLoginModel(const QString &name = QStringLiteral("orvel_login"));
+    explicit OrvelLoginModel(const QString &name = OrvelViewIds::LOGIN);
     ~OrvelLoginModel() override;
 
     void loadLoginInfo();

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "model/OrvelModel.h"
+#include "utils/OrvelViewIds.h"
 
 // The own camera sticker: none at start.
 class OrvelStickerNamaModel : public OrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelStickerNamaModel(const QString &name = QStringLiteral("orvel_sticker"));
+    explicit OrvelStickerNamaModel(const QString &name = OrvelViewIds::STICKER);
     ~OrvelStickerNamaModel() override;
 
     int getBundleType() const { return bundleType; }

@@ -5,6 +5,7 @@
 #include "model/OrvelModel.h"
 #include "model/OrvelNoticeInfo.h"
 #include "model/OrvelStuClassInfo.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -17,7 +18,7 @@ class OrvelStuScheduleModel : public OrvelModel
 {
     Q_OBJECT
 public:
-    explicit OrvelStuScheduleModel(const QString &name = QStringLiteral("orvel_stu_schedule"));
+    explicit OrvelStuScheduleModel(const QString &name = OrvelViewIds::STU_SCHEDULE);
     ~OrvelStuScheduleModel() override;
 
     // Records from one element of the service's answers. Lenient: missing keys and values of

@@ -1,18 +1,19 @@
 #pragma once
 
+#include "model/OrvelWebPageType.h"
+
 #include <QMetaType>
 #include <QString>
 
 // Which web page to open once its sign-in token has arrived; travels as the token request's user
-// data. Types: 0 personal centre, 1 online service, 2 book classes, 3 preview, 4 memo, 5 playback,
-// 6 teacher appraisal, 7 micro class.
+// data. The type is one of OrvelWebPageType.
 struct OrvelStudentWebData
 {
-    int type = 0;
+    int type = OrvelWebPageType::PERSON_CENTER;
     QString classId;
-    bool animation = false;          // type 5
-    bool isAssessmentCourse = false; // type 3
-    QString courseName;              // type 5
+    bool animation = false;          // PLAYBACK
+    bool isAssessmentCourse = false; // PREVIEW
+    QString courseName;              // PLAYBACK
 };
 
 Q_DECLARE_METATYPE(OrvelStudentWebData)

@@ -3,6 +3,7 @@
 #include "model/OrvelModel.h"
 #include "model/OrvelTeaClassDetailInfo.h"
 #include "model/OrvelTeaClassInfo.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QJsonObject>
 #include <QMap>
@@ -20,7 +21,7 @@ public:
     static constexpr int CLOCK_POSSIBLE = 1;
     static constexpr int CLOCK_NOT_AVAILABLE = 2;
 
-    explicit OrvelTeaScheduleModel(const QString &name = QStringLiteral("orvel_tea_schedule"));
+    explicit OrvelTeaScheduleModel(const QString &name = OrvelViewIds::TEA_SCHEDULE);
     ~OrvelTeaScheduleModel() override;
 
     // Records from one element of the service's answers. Lenient: a missing key or a value of

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/OrvelRole.h"
+
 #include <QString>
 
 // One class member or the signed-in user, kept in the session store under its uid.
@@ -27,6 +29,6 @@ struct OrvelUserInfo
     bool hasMessage = false; // a member message text is shown
     bool handControlMuted = true; // hand control not allowed until granted
     QString message;
-    int role = 0;            // 0 teacher, 1 student, 2 administrator or observer
+    int role = OrvelRole::TEACHER; // OrvelRole
     int networkLevel = 0;    // 0 good to 3 very bad
 };

@@ -2,6 +2,8 @@
 
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
+#include "utils/OrvelClientSource.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -23,7 +25,7 @@
 namespace {
 
 // The edition unless its entry fixes another: the student edition.
-constexpr int kBuildRole = 1;
+constexpr int kBuildRole = OrvelRole::STUDENT;
 std::atomic<int> g_role{kBuildRole};
 std::atomic<bool> g_roleFixed{false};
 
@@ -126,12 +128,12 @@ bool OrvelHelper::fixEditionRole(int role)
 
 QString OrvelHelper::getEditionName()
 {
-    return getRoleType() == 0 ? QStringLiteral("tarvo-teacher") : QStringLiteral("tarvo");
+    return getRoleType() == OrvelRole::TEACHER ? QStringLiteral("tarvo-teacher") : QStringLiteral("tarvo");
 }
 
 QString OrvelHelper::getSource()
 {
-    return QStringLiteral("15");
+    return QString::fromLatin1(OrvelClientSource::STUDENT);
 }
 
 QString OrvelHelper::getAutoRunName()

@@ -2,6 +2,7 @@
 
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelVersion.h"
+#include "utils/OrvelRole.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,10 +22,10 @@ QString OrvelIniValue::getAppName()
 {
     QString role;
     switch (OrvelHelper::getRoleType()) {
-    case 1:
+    case OrvelRole::STUDENT:
         role = QStringLiteral("student");
         break;
-    case 2:
+    case OrvelRole::ADMIN:
         role = QStringLiteral("admin");
         break;
     default:

@@ -1,4 +1,5 @@
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelRole.h"
 
 #include <QObject>
 
@@ -86,17 +87,17 @@ OrvelUserInfo *OrvelSessionData::getSelfUser() const
 
 OrvelUserInfo *OrvelSessionData::getTeacherUser() const
 {
-    return firstUser([](const OrvelUserInfo &u) { return u.role == 0; });
+    return firstUser([](const OrvelUserInfo &u) { return u.role == OrvelRole::TEACHER; });
 }
 
 OrvelUserInfo *OrvelSessionData::getStudentUser() const
 {
-    return firstUser([](const OrvelUserInfo &u) { return u.role == 1; });
+    return firstUser([](const OrvelUserInfo &u) { return u.role == OrvelRole::STUDENT; });
 }
 
 OrvelUserInfo *OrvelSessionData::getAdminUser() const
 {
-    return firstUser([](const OrvelUserInfo &u) { return u.role == 2; });
+    return firstUser([](const OrvelUserInfo &u) { return u.role == OrvelRole::ADMIN; });
 }
 
 template <typename Pred>

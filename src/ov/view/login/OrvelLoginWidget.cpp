@@ -4,6 +4,8 @@
 #include "controller/OrvelLoginController.h"
 #include "utils/OrvelVersion.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
+#include "utils/OrvelViewIds.h"
+#include "http/OrvelHttpErrorCode.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -98,7 +100,7 @@ QLabel *makeAvatar(QWidget *page, const char *name)
 
 OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
     : MFramelessWindow(parent)
-    , OrvelView(QStringLiteral("orvel_login"))
+    , OrvelView(OrvelViewIds::LOGIN)
     , autoLoginAllowed(autoLoginAllowed)
 {
     controller = dynamic_cast<OrvelLoginController *>(getController());
@@ -344,7 +346,7 @@ void OrvelLoginWidget::onCancelLogin()
 void OrvelLoginWidget::onClose()
 {
     // Ends the program; a sign-in still under way is simply dropped with it.
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
+    OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT);
 }
 
 void OrvelLoginWidget::onNetworkSetting()
@@ -387,9 +389,9 @@ QString OrvelLoginWidget::errorText(int errCode)
         return tr("Get Agora certification failure");
     case 501:
         return tr("Get Agora config failure");
-    case -10000:
+    case OrvelHttpErrorCode::TRANSFER:
         return tr("request out of time,please check out your network!");
-    case -333:
+    case OrvelHttpErrorCode::JSON_PARSE:
         return tr("wrong server response");
     default:
         return QStringLiteral("login failed ! error code : [%1] ").arg(errCode);

@@ -119,7 +119,7 @@ void OrvelAdminScheduleWdiget::onJoinClass()
     if (classId.isEmpty())
         return;
     qInfo() << "OrvelAdminScheduleWdiget::onJoinClass.";
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::JOIN_CLASS), classId);
+    OrvelEvents::dispatch(OrvelEvents::JOIN_CLASS, classId);
 }
 
 void OrvelAdminScheduleWdiget::closeEvent(QCloseEvent *event)
@@ -131,5 +131,5 @@ void OrvelAdminScheduleWdiget::closeEvent(QCloseEvent *event)
 void OrvelAdminScheduleWdiget::onClose()
 {
     if (!OrvelSessionData::instance().isInClass())
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT));
+        OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT);
 }

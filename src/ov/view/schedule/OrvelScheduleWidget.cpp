@@ -4,6 +4,7 @@
 #include "utils/OrvelSessionData.h"
 #include "view/common/OrvelMessagePresenter.h"
 #include "view/common/OrvelQuitWidget.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QPointer>
 
@@ -24,9 +25,9 @@ void OrvelScheduleWidget::onBtnCloseClicked()
     // The window may be deleted while the dialog runs (a sign-out after a failed refresh); the
     // dialog, its child, goes with it.
     QPointer<OrvelQuitWidget> dialog = new OrvelQuitWidget(this);
-    connect(dialog, &OrvelQuitWidget::quitApp, [] { OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_QUIT_EVENT)); });
+    connect(dialog, &OrvelQuitWidget::quitApp, [] { OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT); });
     connect(dialog, &OrvelQuitWidget::logoutApp, [] {
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT), QStringLiteral("orvel_login"));
+        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
     });
     dialog->exec();
     delete dialog.data();

@@ -9,6 +9,7 @@
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
 #include "view/schedule/student/OrvelTimeLabelList.h"
+#include "utils/OrvelViewIds.h"
 
 #include <QEvent>
 #include <QImage>
@@ -20,7 +21,7 @@
 #include <QVBoxLayout>
 
 OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
-    : OrvelScheduleWidget(parent, QStringLiteral("orvel_stu_schedule"))
+    : OrvelScheduleWidget(parent, OrvelViewIds::STU_SCHEDULE)
     , form(std::make_unique<OrvelStuScheduleForm>())
 {
     controller = dynamic_cast<OrvelStuScheduleController *>(getController());
@@ -46,10 +47,10 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
             notice->raise();
     });
     connect(form->btnSetting, &QPushButton::clicked, this, [this] {
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_SETTING_WIDGET), this);
+        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this);
     });
     connect(classDetail, &OrvelClassDetailWidget::sigDownload, this, [](const OrvelMaterialBaseInfo &info) {
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL), info);
+        OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, info);
     });
     if (controller) {
         OrvelStuScheduleController *c = controller;
@@ -71,13 +72,13 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
 
     setTitleBar(form->widgetTitleBar);
     addCaptionWidget(form->labelLogo);
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS),
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::ANIMATION_DOWNLOAD_STATUS,
                                                     &OrvelStuScheduleWidget::onAnimationDownloadStatus, this);
 }
 
 OrvelStuScheduleWidget::~OrvelStuScheduleWidget()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS),
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::ANIMATION_DOWNLOAD_STATUS,
                                                     &OrvelStuScheduleWidget::onAnimationDownloadStatus, this);
     // The strip outlives the form until its deferred deletion; it must not touch the form then.
     weekStrip->detach();

@@ -3,6 +3,7 @@
 #include "app/OrvelEvents.h"
 #include "controller/OrvelTeaScheduleController.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelViewIds.h"
 #include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/teacher/OrvelTeaClassListDelegate.h"
@@ -40,7 +41,7 @@ QString cardLine(const QString &caption, const QString &value)
 } // namespace
 
 OrvelTeaScheduleWidget::OrvelTeaScheduleWidget(QWidget *parent)
-    : OrvelScheduleWidget(parent, QStringLiteral("orvel_tea_schedule"))
+    : OrvelScheduleWidget(parent, OrvelViewIds::TEA_SCHEDULE)
     , form(std::make_unique<OrvelTeaScheduleForm>())
 {
     form->setupUi(this);
