@@ -1,9 +1,9 @@
 #include "utils/OrvelHelper.h"
 
+#include "utils/OrvelAppContext.h"
+#include "utils/OrvelClientSource.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelIniValue.h"
-#include "utils/OrvelRole.h"
-#include "utils/OrvelClientSource.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -14,20 +14,10 @@
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStyle>
 #include <QSysInfo>
-#include <QWidget>
 #include <QtDebug>
 
-#include <atomic>
-
 namespace {
-
-// The edition unless its entry fixes another: the student edition.
-constexpr int kBuildRole = OrvelRole::STUDENT;
-std::atomic<int> g_role{kBuildRole};
-std::atomic<bool> g_roleFixed{false};
 
 QString folder(const QString &path)
 {
@@ -38,10 +28,7 @@ QString folder(const QString &path)
 
 QString OrvelHelper::getDataLocation()
 {
-    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    if (locations.isEmpty())
-        return QCoreApplication::applicationDirPath();
-    return locations.first();
+    return OrvelAppContext::dataLocation();
 }
 
 QString OrvelHelper::getCachePath()
@@ -107,28 +94,22 @@ QString OrvelHelper::makeDirPath(const QString &path)
 
 int OrvelHelper::getRoleType()
 {
-    return g_role.load();
+    return OrvelAppContext::role();
 }
 
 void OrvelHelper::setRoleTypeForTesting(int role)
 {
-    g_role.store(role);
+    OrvelAppContext::setRoleForTesting(role);
 }
 
 bool OrvelHelper::fixEditionRole(int role)
 {
-    if (QCoreApplication::instance())
-        return false;
-    bool expected = false;
-    if (!g_roleFixed.compare_exchange_strong(expected, true))
-        return false;
-    g_role.store(role);
-    return true;
+    return OrvelAppContext::fixRole(role);
 }
 
 QString OrvelHelper::getEditionName()
 {
-    return getRoleType() == OrvelRole::TEACHER ? QStringLiteral("tarvo-teacher") : QStringLiteral("tarvo");
+    return OrvelAppContext::editionName();
 }
 
 QString OrvelHelper::getSource()
@@ -316,16 +297,6 @@ QString OrvelHelper::formatDuration(int seconds)
     if (secs > 0)
         parts << QStringLiteral("%1s").arg(secs);
     return parts.join(QLatin1Char(' '));
-}
-
-void OrvelHelper::repolish(QWidget *widget)
-{
-    if (!widget)
-        return;
-    QStyle *style = widget->style();
-    style->unpolish(widget);
-    style->polish(widget);
-    widget->update();
 }
 
 QString OrvelHelper::cacheFileName(const QString &source, const QString &suffix)

@@ -61,6 +61,7 @@ public:
     static QString getSystemInfo();
     static QString formatSpeed(double bytesPerSecond);
     static QString formatDuration(int seconds);
+    // Defined with the widgets (view/common/OrvelRepolish.cpp): this layer has no Qt Widgets.
     static void repolish(QWidget *widget);
 
     // A file name for something named by outside data (a URL, a service answer): never the

@@ -1,6 +1,6 @@
 #include "utils/OrvelIniValue.h"
 
-#include "utils/OrvelHelper.h"
+#include "utils/OrvelAppContext.h"
 #include "utils/OrvelVersion.h"
 #include "utils/OrvelRole.h"
 
@@ -21,7 +21,7 @@ QString g_launcherOverride;
 QString OrvelIniValue::getAppName()
 {
     QString role;
-    switch (OrvelHelper::getRoleType()) {
+    switch (OrvelAppContext::role()) {
     case OrvelRole::STUDENT:
         role = QStringLiteral("student");
         break;
@@ -50,7 +50,7 @@ void OrvelIniValue::setUserValue(const QString &key, const QVariant &value)
 
 QString OrvelIniValue::getNormalConfig()
 {
-    return OrvelHelper::getDataLocation() + QStringLiteral("/config/") + QString::fromLatin1(orvelVersion())
+    return OrvelAppContext::dataLocation() + QStringLiteral("/config/") + QString::fromLatin1(orvelVersion())
         + QStringLiteral("_config.ini");
 }
 

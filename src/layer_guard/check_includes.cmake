@@ -1,0 +1,16 @@
+# Fails when a file of the base layer includes a header of an upper layer folder.
+#   cmake -DROOT=<src/ov> -DUPPER=<app|controller|view> -DLIST=<file holding the files> -P check_includes.cmake
+file(READ ${LIST} _files)
+set(_bad)
+foreach(f ${_files})
+  file(STRINGS ${f} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](${UPPER})/")
+  foreach(line ${_lines})
+    file(RELATIVE_PATH _rel ${ROOT} ${f})
+    string(STRIP "${line}" line)
+    list(APPEND _bad "  ${_rel}: ${line}")
+  endforeach()
+endforeach()
+if(_bad)
+  string(REPLACE ";" "\n" _bad "${_bad}")
+  message(FATAL_ERROR "The base layer includes the layer above it:\n${_bad}")
+endif()
