@@ -10,7 +10,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   qt5-image-formats-plugins
   # services, logging, archives
-  libspdlog-dev libfmt-dev libquazip1-qt5-dev libminizip-dev zlib1g-dev
+  libspdlog-dev libfmt-dev libquazip1-qt5-dev zlib1g-dev
   libssl-dev openssl libcpp-httplib-dev
   # remembered sign-in: secret store and authenticated encryption
   qt5keychain-dev libsodium-dev gnome-keyring dbus dbus-x11 libsecret-1-0

@@ -1,19 +1,119 @@
 #include "OvLocalDeviceManager.h"
 
+#include "IOvLiveVideoView.h"
+#include "OvCameraCapture.h"
 #include "OvLiveObject.h"
+#include "OvMicLevelMeter.h"
+#include "OvTestCamera.h"
+#include "OvTestSoundPlayer.h"
 
-OvLocalDeviceManager::OvLocalDeviceManager(OvLiveObject *liveObject)
-    : m_liveObject(liveObject)
+#include <QCameraInfo>
+#include <QMap>
+#include <QStringList>
+#include <QtDebug>
+
+namespace {
+
+// Qt lists the devices of every audio plugin; the ALSA plugin adds its converters ("lavrate",
+// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the one that
+// gives the default device (the sound server), else the first that has any device (plain ALSA).
+QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
 {
+    const QAudioDeviceInfo fallback =
+        mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice() : QAudioDeviceInfo::defaultInputDevice();
+    QMap<QString, QList<QAudioDeviceInfo>> byRealm;
+    QStringList realms;
+    for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
+        if (info.deviceName().isEmpty())
+            continue;
+        // What a speaker plays is not a microphone.
+        if (mode == QAudio::AudioInput && info.deviceName().endsWith(QLatin1String(".monitor")))
+            continue;
+        if (!byRealm.contains(info.realm()))
+            realms.append(info.realm());
+        byRealm[info.realm()].append(info);
+    }
+    if (!fallback.isNull() && byRealm.contains(fallback.realm()))
+        return byRealm.value(fallback.realm());
+    return realms.isEmpty() ? QList<QAudioDeviceInfo>() : byRealm.value(realms.first());
+}
+
+} // namespace
+
+OvLocalDeviceManager::OvLocalDeviceManager(OvLiveObject *liveObject, std::function<IOvLiveVideoView *()> localView)
+    : m_liveObject(liveObject)
+    , m_localView(std::move(localView))
+{
+    m_poll.setInterval(kPollIntervalMs);
+    connect(&m_poll, &QTimer::timeout, this, &OvLocalDeviceManager::poll);
+}
+
+OvLocalDeviceManager::~OvLocalDeviceManager()
+{
+    // Close every device before the lists and views go.
+    m_player.reset();
+    m_meter.reset();
+    m_capture.reset();
+}
+
+OvLiveDeviceMap OvLocalDeviceManager::readDevices()
+{
+    OvLiveDeviceMap map;
+    // Every type has its entry, an empty list when it has no device.
+    OvLiveDeviceList &micphones = map[OV_DEVICE_MICPHONE];
+    for (const QAudioDeviceInfo &info : soundDevices(QAudio::AudioInput))
+        micphones.append({info.deviceName(), info.deviceName()});
+    OvLiveDeviceList &speakers = map[OV_DEVICE_SPEAKER];
+    for (const QAudioDeviceInfo &info : soundDevices(QAudio::AudioOutput))
+        speakers.append({info.deviceName(), info.deviceName()});
+    OvLiveDeviceList &cameras = map[OV_DEVICE_CAMERA];
+    for (const QCameraInfo &info : QCameraInfo::availableCameras())
+        cameras.append({info.description(), info.deviceName()});
+    if (OvTestCamera::isPlugged())
+        cameras.append({OvTestCamera::deviceName(), OvTestCamera::deviceId()});
+    return map;
+}
+
+QAudioDeviceInfo OvLocalDeviceManager::audioDevice(QAudio::Mode mode, const QString &id)
+{
+    if (id.isEmpty())
+        return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice() : QAudioDeviceInfo::defaultInputDevice();
+    for (const QAudioDeviceInfo &info : soundDevices(mode)) {
+        if (info.deviceName() == id)
+            return info;
+    }
+    return QAudioDeviceInfo();
 }
 
 void OvLocalDeviceManager::refreshDevices()
 {
+    m_devices = readDevices();
     // Forget selections whose device is gone.
     m_speaker = findDevice(OV_DEVICE_SPEAKER, m_speaker.second);
     m_micphone = findDevice(OV_DEVICE_MICPHONE, m_micphone.second);
     m_camera = findDevice(OV_DEVICE_CAMERA, m_camera.second);
+    // A test whose device went away stops; the next selection or a replug starts it again.
+    updateMicphoneTest();
+    updateCameraTest();
+    if (!m_poll.isActive())
+        m_poll.start();
     m_liveObject->postSignal(&OvLiveObject::onLiveDeviceUpdate);
+}
+
+void OvLocalDeviceManager::poll()
+{
+    if (readDevices() != m_devices)
+        refreshDevices();
+}
+
+void OvLocalDeviceManager::setPollInterval(int ms)
+{
+    m_poll.setInterval(qMax(1, ms));
+}
+
+int OvLocalDeviceManager::pollInterval() const
+{
+    return m_poll.interval();
 }
 
 const OvLiveDeviceMap &OvLocalDeviceManager::deviceMap() const
@@ -24,8 +124,9 @@ const OvLiveDeviceMap &OvLocalDeviceManager::deviceMap() const
 void OvLocalDeviceManager::selectSpeaker(const QString &id)
 {
     const OvLiveDevice device = findDevice(OV_DEVICE_SPEAKER, id);
-    if (!device.second.isEmpty())
-        m_speaker = device;
+    if (device.second.isEmpty())
+        return;
+    m_speaker = device;
 }
 
 OvLiveDevice OvLocalDeviceManager::currentSpeaker() const
@@ -36,8 +137,10 @@ OvLiveDevice OvLocalDeviceManager::currentSpeaker() const
 void OvLocalDeviceManager::selectMicphone(const QString &id)
 {
     const OvLiveDevice device = findDevice(OV_DEVICE_MICPHONE, id);
-    if (!device.second.isEmpty())
-        m_micphone = device;
+    if (device.second.isEmpty())
+        return;
+    m_micphone = device;
+    updateMicphoneTest();
 }
 
 OvLiveDevice OvLocalDeviceManager::currentMicphone() const
@@ -48,8 +151,10 @@ OvLiveDevice OvLocalDeviceManager::currentMicphone() const
 void OvLocalDeviceManager::selectCamera(const QString &id)
 {
     const OvLiveDevice device = findDevice(OV_DEVICE_CAMERA, id);
-    if (!device.second.isEmpty())
-        m_camera = device;
+    if (device.second.isEmpty())
+        return;
+    m_camera = device;
+    updateCameraTest();
 }
 
 OvLiveDevice OvLocalDeviceManager::currentCamera() const
@@ -59,21 +164,95 @@ OvLiveDevice OvLocalDeviceManager::currentCamera() const
 
 void OvLocalDeviceManager::enableCameraTest(bool on)
 {
-    // Without a camera there is no picture to show; the flag is kept for when one appears.
     m_cameraTest = on;
+    updateCameraTest();
 }
 
 void OvLocalDeviceManager::enableMicphoneTest(bool on)
 {
-    // Without a microphone no levels are reported.
     m_micphoneTest = on;
+    updateMicphoneTest();
 }
 
 void OvLocalDeviceManager::playTestAudio(const QString &path, bool play)
 {
-    // Without a speaker in use there is nothing to play on.
-    Q_UNUSED(path);
-    Q_UNUSED(play);
+    if (!play) {
+        if (m_player)
+            m_player->stop();
+        return;
+    }
+    if (!m_player)
+        m_player = std::make_unique<OvTestSoundPlayer>();
+    // The speaker in use, or the system's default while none is chosen.
+    m_player->play(path, audioDevice(QAudio::AudioOutput, m_speaker.second));
+}
+
+void OvLocalDeviceManager::localViewChanged()
+{
+    updateCameraTest();
+}
+
+void OvLocalDeviceManager::updateMicphoneTest()
+{
+    if (!m_micphoneTest) {
+        m_meter.reset();
+        return;
+    }
+    const QAudioDeviceInfo device = audioDevice(QAudio::AudioInput, m_micphone.second);
+    if (device.isNull()) {
+        m_meter.reset();
+        return;
+    }
+    if (m_meter && m_meter->isRunning() && m_meter->deviceName() == device.deviceName())
+        return;
+    m_meter = std::make_unique<OvMicLevelMeter>();
+    connect(m_meter.get(), &OvMicLevelMeter::levelMeasured, this,
+            [this](int level) { m_liveObject->postSignal(&OvLiveObject::onLiveVolumeChange, QString(), level); });
+    if (!m_meter->start(device))
+        m_meter.reset();
+}
+
+void OvLocalDeviceManager::updateCameraTest()
+{
+    IOvLiveVideoView *view = m_localView ? m_localView() : nullptr;
+    // The camera in use, or the first one while none is chosen.
+    QString cameraId = m_camera.second;
+    if (cameraId.isEmpty() && !m_devices.value(OV_DEVICE_CAMERA).isEmpty())
+        cameraId = m_devices.value(OV_DEVICE_CAMERA).first().second;
+    const bool run = m_cameraTest && view && !cameraId.isEmpty();
+    if (run && m_capture && m_capture->cameraId() == cameraId && m_captureView == view)
+        return;
+    const bool wasRunning = m_capture != nullptr;
+    if (m_capture) {
+        disconnect(m_capture.get(), nullptr, this, nullptr);
+        m_capture.reset();
+    }
+    // A view given up was cleared by the engine already (and may be gone): only the current one is touched.
+    m_captureView = nullptr;
+    if (!run) {
+        // The test's last picture goes; a picture someone else drew stays.
+        if (view && wasRunning)
+            view->clearFrame();
+        return;
+    }
+    m_capture = OvCameraCapture::acquire(cameraId);
+    if (!m_capture)
+        return;
+    m_captureView = view;
+    connect(m_capture.get(), &OvCameraCapture::frameReady, this, &OvLocalDeviceManager::showCameraFrame);
+    if (!m_capture->lastFrame().isNull())
+        view->renderFrame(m_capture->lastFrame());
+}
+
+void OvLocalDeviceManager::showCameraFrame(const QImage &frame)
+{
+    // The view may have gone since the last frame; ask the engine, which notices that.
+    IOvLiveVideoView *view = m_localView ? m_localView() : nullptr;
+    if (!view || view != m_captureView) {
+        updateCameraTest();
+        return;
+    }
+    view->renderFrame(frame);
 }
 
 bool OvLocalDeviceManager::isCameraTestOn() const
@@ -84,6 +263,21 @@ bool OvLocalDeviceManager::isCameraTestOn() const
 bool OvLocalDeviceManager::isMicphoneTestOn() const
 {
     return m_micphoneTest;
+}
+
+const OvCameraCapture *OvLocalDeviceManager::cameraTestCapture() const
+{
+    return m_capture.get();
+}
+
+const OvMicLevelMeter *OvLocalDeviceManager::micphoneMeter() const
+{
+    return m_meter.get();
+}
+
+const OvTestSoundPlayer *OvLocalDeviceManager::testSoundPlayer() const
+{
+    return m_player.get();
 }
 
 OvLiveDevice OvLocalDeviceManager::findDevice(int type, const QString &id) const

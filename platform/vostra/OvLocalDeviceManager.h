@@ -2,14 +2,34 @@
 
 #include "IOvLiveDeviceManager.h"
 
-class OvLiveObject;
+#include <QAudioDeviceInfo>
+#include <QObject>
+#include <QTimer>
 
-// Device services of the local engine. No capture or playback devices are reached yet,
-// so the lists stay empty and selections of unknown ids are ignored.
-class OvLocalDeviceManager : public IOvLiveDeviceManager
+#include <functional>
+#include <memory>
+
+class IOvLiveVideoView;
+class OvCameraCapture;
+class OvLiveObject;
+class OvMicLevelMeter;
+class OvTestSoundPlayer;
+
+// Device services of the local engine on QtMultimedia. Speakers and microphones are the sound
+// system's outputs and inputs (id = device name; monitors of outputs are not microphones),
+// cameras the video devices (id = device name, name = description) plus the test camera while
+// it is plugged. Qt 5 reports no device changes, so the lists are read again on a timer and
+// onLiveDeviceUpdate is posted when they changed; refreshDevices always posts it.
+class OvLocalDeviceManager : public QObject, public IOvLiveDeviceManager
 {
+    Q_OBJECT
+
 public:
-    explicit OvLocalDeviceManager(OvLiveObject *liveObject);
+    static constexpr int kPollIntervalMs = 2000;
+
+    // localView gives the view the engine draws the own camera into (null when none).
+    OvLocalDeviceManager(OvLiveObject *liveObject, std::function<IOvLiveVideoView *()> localView);
+    ~OvLocalDeviceManager() override;
 
     void refreshDevices() override;
     const OvLiveDeviceMap &deviceMap() const override;
@@ -23,18 +43,43 @@ public:
     void enableMicphoneTest(bool on) override;
     void playTestAudio(const QString &path, bool play) override;
 
+    // The engine's own-camera view changed (setupLocalVideo): the camera test follows it.
+    void localViewChanged();
+
     bool isCameraTestOn() const;
     bool isMicphoneTestOn() const;
+    // The running parts of the tests, for callers that check them (null when not running).
+    const OvCameraCapture *cameraTestCapture() const;
+    const OvMicLevelMeter *micphoneMeter() const;
+    const OvTestSoundPlayer *testSoundPlayer() const;
+
+    // How often the lists are read again while nobody calls refreshDevices.
+    void setPollInterval(int ms);
+    int pollInterval() const;
+
+    // The lists as the system has them now.
+    static OvLiveDeviceMap readDevices();
+    // The sound device with the id (device name), or the system's default for an empty id.
+    static QAudioDeviceInfo audioDevice(QAudio::Mode mode, const QString &id);
 
 private:
-    // The listed device of the type with the id, or an empty pair.
+    void poll();
     OvLiveDevice findDevice(int type, const QString &id) const;
+    void updateMicphoneTest();
+    void updateCameraTest();
+    void showCameraFrame(const QImage &frame);
 
     OvLiveObject *m_liveObject;
+    std::function<IOvLiveVideoView *()> m_localView;
     OvLiveDeviceMap m_devices;
     OvLiveDevice m_speaker;
     OvLiveDevice m_micphone;
     OvLiveDevice m_camera;
     bool m_cameraTest = false;
     bool m_micphoneTest = false;
+    QTimer m_poll;
+    std::shared_ptr<OvCameraCapture> m_capture;
+    IOvLiveVideoView *m_captureView = nullptr;
+    std::unique_ptr<OvMicLevelMeter> m_meter;
+    std::unique_ptr<OvTestSoundPlayer> m_player;
 };

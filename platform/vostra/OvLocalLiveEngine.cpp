@@ -11,7 +11,7 @@
 OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
     : m_type(type)
     , m_liveObject(std::make_unique<OvLiveObject>())
-    , m_devices(std::make_unique<OvLocalDeviceManager>(m_liveObject.get()))
+    , m_devices(std::make_unique<OvLocalDeviceManager>(m_liveObject.get(), [this]() { return localView(); }))
     , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get()))
     , m_messenger(std::make_unique<OvLocalChannelMessenger>(this))
 {
@@ -63,6 +63,7 @@ void OvLocalLiveEngine::muteLocalVideo(bool mute)
 void OvLocalLiveEngine::setupLocalVideo(IOvLiveVideoView *view)
 {
     retarget(m_localView, view);
+    m_devices->localViewChanged();
 }
 
 void OvLocalLiveEngine::setupRemoteVideo(IOvLiveVideoView *view, quint64 uid)

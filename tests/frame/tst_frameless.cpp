@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
@@ -24,6 +25,7 @@ private slots:
     void windowDragsByTitleBarOnly();
     void resizeableWindow();
     void destroyedTitleBarLeavesHitTest();
+    void closingWindowWithTitleBar();
     void dialogCentresOverParent();
     void baseDialogTitlesAndClose();
 };
@@ -218,6 +220,24 @@ void tst_frameless::destroyedTitleBarLeavesHitTest()
     delete t.titleBar;
     QCOMPARE(t.window.titleBarWidget(), nullptr);
     QCOMPARE(t.window.hitTest(QPoint(200, 20)), int(MFramelessHitTest::Client));
+}
+
+// A window deleted on close takes its title bar with it. Under the sanitizer build, a title bar
+// whose destroyed signal still reached the window's slot after ~MFramelessWindow stops the test.
+void tst_frameless::closingWindowWithTitleBar()
+{
+    auto *window = new MFramelessWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    auto *first = new QWidget(window);
+    auto *titleBar = new QWidget(window);
+    window->setTitleBar(first);
+    window->setTitleBar(titleBar);  // the one replaced is no longer watched
+    delete first;
+    QCOMPARE(window->titleBarWidget(), titleBar);
+    QPointer<QWidget> watch(titleBar);
+    window->show();
+    QVERIFY(window->close());
+    QTRY_VERIFY(watch.isNull());
 }
 
 void tst_frameless::dialogCentresOverParent()

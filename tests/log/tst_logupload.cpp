@@ -2,6 +2,7 @@
 
 #include "DeployStandIn.h"
 #include "StandInService.h"
+#include "log/OrvelLogUploader.h"
 #include "log/OrvelLogger.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
@@ -213,6 +214,26 @@ private slots:
         QVERIFY(QFileInfo(run + "/action.log").isFile());
         QFile::remove(run + ".zip");  // the failed archive is cleared away already
         QVERIFY(QDir(run).removeRecursively());
+    }
+
+    // A log file that cannot be read (here it goes away after the folder was listed) fails the
+    // packing: an archive without it would be sent and the folder, with the file, deleted.
+    void unreadableLogFailsPacking()
+    {
+        const QString run = makeRun("2026-07-01-10-00-00");
+        const auto cleanup = qScopeGuard([&] {
+            QFile::remove(run + ".zip");
+            QDir(run).removeRecursively();
+        });
+        int asked = 0;
+        const auto takeAwayAgoraLog = [&] {
+            if (asked++ == 0)
+                QFile::remove(run + "/agora.log");
+            return false;
+        };
+        QVERIFY(!OrvelLogUploader::zipFolder(run, run + ".zip", takeAwayAgoraLog));
+        QVERIFY(asked > 1);
+        QVERIFY(!QFileInfo::exists(run + "/agora.log"));
     }
 
     // A sign-in while an upload is in flight leaves that uploader alone: one upload per folder.

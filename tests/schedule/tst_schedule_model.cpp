@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 QJsonObject json(const char *text)
 {
@@ -30,6 +32,7 @@ private slots:
     void classMaterialAndMembers();
     void bannerAndNotice();
     void classMap();
+    void listsAreBounded();
     void links_data();
     void links();
     void linksWithoutToken();
@@ -59,6 +62,16 @@ void tst_schedule_model::dayInfo_data()
     QTest::newRow("beyond 32 bits") << QByteArray(R"({"date_time": 5000000000})") << qint64(5000000000) << 0;
     QTest::newRow("missing keys") << QByteArray("{}") << qint64(0) << 0;
     QTest::newRow("not numeric") << QByteArray(R"({"date_time": "soon", "class_num": true})") << qint64(0) << 0;
+    // Numbers beyond the range are clamped to it (casting them is undefined).
+    const qint64 maxTime = std::numeric_limits<qint64>::max();
+    const qint64 minTime = std::numeric_limits<qint64>::min();
+    const int maxInt = std::numeric_limits<int>::max();
+    const int minInt = std::numeric_limits<int>::min();
+    QTest::newRow("huge") << QByteArray(R"({"date_time": 1e300, "class_num": 1e300})") << maxTime << maxInt;
+    QTest::newRow("hugely negative") << QByteArray(R"({"date_time": -1e300, "class_num": -1e300})") << minTime << minInt;
+    QTest::newRow("just beyond 64 bits") << QByteArray(R"({"date_time": 9223372036854775808})") << maxTime << 0;
+    QTest::newRow("class count beyond 32 bits") << QByteArray(R"({"class_num": 5000000000})") << qint64(0) << maxInt;
+    QTest::newRow("class count text beyond 32 bits") << QByteArray(R"({"class_num": "-5000000000"})") << qint64(0) << minInt;
 }
 
 void tst_schedule_model::dayInfo()
@@ -91,6 +104,10 @@ void tst_schedule_model::classInfo_data()
                          "class_duration": "25", "has_micro_lesson": "true", "cmc": 7})")
         << "" << "" << 0 << 0 << 0 << false << false;
     QTest::newRow("missing keys") << QByteArray("{}") << "" << "" << 0 << 0 << 0 << false << false;
+    QTest::newRow("huge duration") << QByteArray(R"({"class_duration": 1e300})") << "" << "" << 0 << 0
+                                   << std::numeric_limits<int>::max() << false << false;
+    QTest::newRow("hugely negative duration") << QByteArray(R"({"class_duration": -1e300})") << "" << "" << 0 << 0
+                                              << std::numeric_limits<int>::min() << false << false;
     QTest::newRow("non-numeric status") << QByteArray(R"({"status": "done", "cmc": ""})") << "" << "" << 0 << 0 << 0
                                         << false << false;
 }
@@ -169,6 +186,7 @@ void tst_schedule_model::bannerAndNotice()
     QCOMPARE(notice.beginTime, QStringLiteral("1773532800"));
     QCOMPARE(notice.status, 1);
     QCOMPARE(OrvelStuScheduleModel::parseNotice(json(R"({"status": "1"})")).status, 0);
+    QCOMPARE(OrvelStuScheduleModel::parseNotice(json(R"({"status": 1e300})")).status, std::numeric_limits<int>::max());
 }
 
 void tst_schedule_model::classMap()
@@ -189,6 +207,48 @@ void tst_schedule_model::classMap()
     QCOMPARE(model.getClassList(2000).size(), 1);
     model.clearClassMap();
     QVERIFY(model.getClassList(2000).isEmpty());
+}
+
+// Each list keeps a bounded number of records; the rest of a flooded answer is left out and logged.
+void tst_schedule_model::listsAreBounded()
+{
+    OrvelStuScheduleModel model;
+    const int extra = 25;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more banners than 50 in one answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more days than 400 in one answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more classes of a day than 100 in one answer"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more notices than 500 in one answer"));
+    int kept[4] = {};
+    for (int i = 0; i < OrvelStuScheduleModel::kMaxDays + extra; ++i) {
+        OrvelBannerInfo banner;
+        banner.title = QString::number(i);
+        kept[0] += model.addBanner(banner);
+        kept[1] += model.addDayInfo(OrvelClassDayInfo{i, 1});
+        OrvelStuClassInfo info;
+        info.id = QString::number(i);
+        kept[2] += model.addClassInfo(info, 1000);
+        OrvelNoticeInfo notice;
+        notice.id = QString::number(i);
+        kept[3] += model.addNotice(notice);
+    }
+    for (int i = 0; i < OrvelStuScheduleModel::kMaxNotices; ++i) {
+        OrvelNoticeInfo notice;
+        kept[3] += model.addNotice(notice);
+    }
+    QCOMPARE(kept[0], OrvelStuScheduleModel::kMaxBanners);
+    QCOMPARE(kept[1], OrvelStuScheduleModel::kMaxDays);
+    QCOMPARE(kept[2], OrvelStuScheduleModel::kMaxClassesPerDay);
+    QCOMPARE(kept[3], OrvelStuScheduleModel::kMaxNotices);
+    QCOMPARE(model.getBannerList().size(), OrvelStuScheduleModel::kMaxBanners);
+    QCOMPARE(model.getBannerList().last().title, QString::number(OrvelStuScheduleModel::kMaxBanners - 1));
+    QCOMPARE(model.getDayList().size(), OrvelStuScheduleModel::kMaxDays);
+    QCOMPARE(model.getClassList(1000).size(), OrvelStuScheduleModel::kMaxClassesPerDay);
+    QCOMPARE(model.getNoticeList().size(), OrvelStuScheduleModel::kMaxNotices);
+    // Another day has its own room; a cleared list is whole again and tells how much was cut.
+    QVERIFY(model.addClassInfo(OrvelStuClassInfo(), 2000));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("375 banners were left out of the last answer"));
+    model.clearBannerList();
+    QVERIFY(model.addBanner(OrvelBannerInfo()));
 }
 
 void tst_schedule_model::links_data()

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "OvTestCamera.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,3 +36,13 @@ QString writeFile(const QString &path, const QByteArray &data)
 }
 
 } // namespace TestSupport
+
+namespace {
+// This machine has no camera: every test starts with the generated one plugged, as the shipped
+// deployment file does, so a device prompt never blocks a test. Tests about a missing camera unplug it.
+void plugTestCamera()
+{
+    OvTestCamera::setPlugged(true);
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(plugTestCamera)

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+Q_DECLARE_METATYPE(QList<ZipEntry>)
+
 class tst_unzipthread : public QObject
 {
     Q_OBJECT
@@ -113,6 +115,82 @@ private slots:
 
         QVERIFY(!unzip(zip, target()));
         QCOMPARE(written(), QStringList());
+    }
+
+    // Sizes: what the archive declares is checked before anything is written, what it really
+    // holds while writing. Limits are shortened so the archives stay small.
+    void refusesOversizedArchive_data()
+    {
+        QTest::addColumn<QList<ZipEntry>>("entries");
+        QTest::addColumn<QString>("reason");
+        const QByteArray kb100(100 * 1024, 'k');
+        QTest::newRow("one entry over the entry cap")
+            << QList<ZipEntry>{{"small.txt", "fine"}, {"big.bin", QByteArray(300 * 1024, 'b')}} << "entry too large";
+        QTest::newRow("entries together over the total cap")
+            << QList<ZipEntry>{{"a.bin", kb100}, {"b.bin", kb100}, {"c.bin", kb100}, {"d.bin", kb100}, {"e.bin", kb100},
+                               {"f.bin", kb100}}
+            << "archive too large";
+        QTest::newRow("too many entries")
+            << QList<ZipEntry>{{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}, {"7", "7"},
+                               {"8", "8"}, {"9", "9"}}
+            << "too many entries";
+        // Declares a small size and holds more: stopped at the declared size, nothing kept.
+        ZipEntry liar{"liar.bin", QByteArray(200 * 1024, 'l')};
+        liar.declaredSize = 1000;
+        QTest::newRow("entry larger than it declares") << QList<ZipEntry>{{"first.txt", "fine"}, liar} << "";
+    }
+
+    void refusesOversizedArchive()
+    {
+        QFETCH(QList<ZipEntry>, entries);
+        QFETCH(QString, reason);
+        const QString zip = m_root + "/sized.zip";
+        QVERIFY(makeZip(zip, entries));
+        OrvelUnzipThread::Limits limits;
+        limits.maxEntryBytes = 256 * 1024;
+        limits.maxTotalBytes = 512 * 1024;
+        limits.maxEntries = 8;
+        QString error;
+        QVERIFY(!OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits));
+        QVERIFY2(error.startsWith(reason), qPrintable(error));
+        QCOMPARE(written(), QStringList());
+        // Within the limits the same archive is fine (the liar aside).
+        if (!reason.isEmpty()) {
+            QVERIFY2(OrvelUnzipThread::extractArchive(zip, target(), &error), qPrintable(error));
+            QVERIFY(!written().isEmpty());
+        }
+    }
+
+    // A zip bomb in small: 64 MiB of one byte packed into some 64 kB. The worker's own limits refuse
+    // it before a byte is written.
+    void refusesArchivePackedBeyondReason()
+    {
+        const QString zip = m_root + "/bomb.zip";
+        QVERIFY(makeZip(zip, {{"readme.txt", "hello"}, {"zeros.bin", QByteArray(64 << 20, '\0')}}));
+        QVERIFY(QFileInfo(zip).size() < 1 << 20);
+        QVERIFY(!unzip(zip, target()));
+        QCOMPARE(written(), QStringList());
+
+        // Plain text of a few kB packs as tightly and is fine.
+        QVERIFY(makeZip(zip, {{"blanks.txt", QByteArray(200 * 1024, ' ')}}));
+        QVERIFY(unzip(zip, target()));
+    }
+
+    // The unpacked archive must fit on the disk with room to spare.
+    void refusesArchiveBeyondFreeSpace()
+    {
+        const QString zip = m_root + "/fits.zip";
+        QVERIFY(makeZip(zip, {{"a.txt", QByteArray(4096, 'a')}}));
+        const qint64 free = QStorageInfo(m_root).bytesAvailable();
+        QVERIFY(free > 8192);
+        OrvelUnzipThread::Limits limits;
+        limits.reserveBytes = free;  // 4 kB more than there is
+        QString error;
+        QVERIFY(!OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits));
+        QVERIFY2(error.startsWith("not enough free space"), qPrintable(error));
+        QCOMPARE(written(), QStringList());
+        limits.reserveBytes = 0;
+        QVERIFY2(OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits), qPrintable(error));
     }
 
     void reportsDamagedArchive_data()

@@ -2,10 +2,12 @@
 
 #include "app/OrvelApp.h"
 #include "app/OrvelEvents.h"
+#include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelTranslator.h"
+#include "utils/OrvelViewIds.h"
 
 #include "OvLiveEngineManager.h"
-#include "utils/OrvelViewIds.h"
+#include "OvTestCamera.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,6 +33,9 @@ void setApplicationFont()
 
 void start(OrvelApp &app)
 {
+    // Only ever plugged here: a test hook may have plugged it already.
+    if (OrvelDeployConfig::instance().testCamera())
+        OvTestCamera::setPlugged(true);
     // Controllers take the current engine in their constructors, so the type comes first.
     OvLiveEngineManager::instance().setLiveEngineType(2);
     OrvelTranslator::installConfigured();

@@ -7,7 +7,9 @@
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelRole.h"
 
-#include <minizipw.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -79,17 +81,26 @@ void OrvelLogUploader::run()
 
 bool OrvelLogUploader::zipFolder(const QString &folder, const QString &zipPath, const std::function<bool()> &cancel)
 {
-    minizipw::ZipWriter zip;
-    if (!zip.open(QFile::encodeName(zipPath).toStdString())) {
-        qCritical() << "log archive cannot be created:" << zipPath << QString::fromStdString(zip.errorString());
+    // QuaZip opens an existing file for appending; the archive always starts afresh.
+    if (QFileInfo::exists(zipPath) && !QFile::remove(zipPath)) {
+        qCritical() << "log archive cannot be replaced:" << zipPath;
+        return false;
+    }
+    QuaZip zip(zipPath);
+    if (!zip.open(QuaZip::mdCreate)) {
+        qCritical() << "log archive cannot be created:" << zipPath << zip.getZipError();
         return false;
     }
     bool ok = addDirToZip(zip, folder, QString(), cancel);
-    ok = zip.close() && ok;
+    zip.close();
+    if (zip.getZipError() != ZIP_OK) {
+        qCritical() << "log archive cannot be finished:" << zipPath << zip.getZipError();
+        ok = false;
+    }
     return ok;
 }
 
-bool OrvelLogUploader::addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix,
+bool OrvelLogUploader::addDirToZip(QuaZip &zip, const QString &folder, const QString &prefix,
                                    const std::function<bool()> &cancel)
 {
     const QFileInfoList entries = QDir(folder).entryInfoList(
@@ -107,37 +118,47 @@ bool OrvelLogUploader::addDirToZip(minizipw::ZipWriter &zip, const QString &fold
     return true;
 }
 
-bool OrvelLogUploader::addFileToZip(const QString &path, const QString &prefix, minizipw::ZipWriter &zip)
+bool OrvelLogUploader::addFileToZip(const QString &path, const QString &prefix, QuaZip &zip)
 {
     if (!zip.isOpen() || path.isEmpty() || prefix.isEmpty())
         return false;
-    minizipw::EntryInfo entry;
-    entry.name = QFile::encodeName(prefix).toStdString();
-    entry.zip64 = QFileInfo(path).size() >= 0xffffffffLL;
-    if (!zip.beginEntry(entry))
+    // The file's own time and mode go with it; the name is UTF-8 when it needs more than ASCII.
+    QuaZipNewInfo info(prefix, path);
+    bool ascii = true;
+    for (const QChar c : prefix)
+        ascii = ascii && c.unicode() < 0x80;
+    zip.setUtf8Enabled(!ascii);
+    zip.setZip64Enabled(QFileInfo(path).size() >= 0xffffffffLL);
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::WriteOnly, info)) {
+        qCritical() << "log archive entry cannot be added:" << prefix << entry.getZipError();
         return false;
-    writeFileContentToZip(path, zip);
-    return zip.endEntry();
+    }
+    const bool ok = writeFileContentToZip(path, entry);
+    entry.close();
+    return ok && entry.getZipError() == ZIP_OK;
 }
 
-bool OrvelLogUploader::writeFileContentToZip(const QString &path, minizipw::ZipWriter &zip)
+bool OrvelLogUploader::writeFileContentToZip(const QString &path, QuaZipFile &entry)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCritical("open file:%s failed", path.toUtf8().constData());
+        qCritical() << "log file cannot be read:" << path << file.errorString();
         return false;
     }
     QByteArray block(int(kBlockSize), Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), kBlockSize);
         if (n < 0) {
-            qCritical("ferror");
-            return true;
+            qCritical() << "log file read failed:" << path << file.errorString();
+            return false;
         }
         if (n == 0)
             return true;
-        if (!zip.write(block.constData(), size_t(n)))
+        if (entry.write(block.constData(), n) != n) {
+            qCritical() << "log archive write failed:" << path << entry.getZipError();
             return false;
+        }
     }
 }
 

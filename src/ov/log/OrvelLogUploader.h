@@ -6,10 +6,9 @@
 
 #include <functional>
 
-namespace minizipw {
-class ZipWriter;
-}
 class OrvelHttpFileRequest;
+class QuaZip;
+class QuaZipFile;
 
 // Sends one earlier run folder: packs it into "<folder>.zip" beside it on its own thread, uploads
 // the archive from the GUI thread and, once the service accepted it, keeps a copy in the
@@ -29,7 +28,8 @@ public:
 
     // Packs a folder tree into a new zip archive (replacing a file of that name), one deflated entry
     // per regular file, named by its path below the folder; links are left out. The worker's body,
-    // also for tools. `cancel`, when given, is asked between files.
+    // also for tools. `cancel`, when given, is asked between files. False when any file cannot be
+    // read whole: an archive missing a log must not let the folder be deleted after the upload.
     static bool zipFolder(const QString &folder, const QString &zipPath, const std::function<bool()> &cancel = {});
 
 signals:
@@ -46,10 +46,10 @@ private slots:
     void onUploadRequestFail(int errType, int errCode, const QString &err);
 
 private:
-    static bool addDirToZip(minizipw::ZipWriter &zip, const QString &folder, const QString &prefix,
+    static bool addDirToZip(QuaZip &zip, const QString &folder, const QString &prefix,
                             const std::function<bool()> &cancel);
-    static bool addFileToZip(const QString &path, const QString &prefix, minizipw::ZipWriter &zip);
-    static bool writeFileContentToZip(const QString &path, minizipw::ZipWriter &zip);
+    static bool addFileToZip(const QString &path, const QString &prefix, QuaZip &zip);
+    static bool writeFileContentToZip(const QString &path, QuaZipFile &entry);
     void finish(bool success);
 
     QString m_folder;   // absolute, without trailing "/"

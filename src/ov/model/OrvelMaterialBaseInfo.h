@@ -9,7 +9,8 @@ enum OrvelMaterialType
     MATERIAL_ANIMATION = 1,
 };
 
-enum OrvelDownloadStatus
+// A fixed underlying type: the status travels in variants and queued signals as a plain int.
+enum OrvelDownloadStatus : int
 {
     DOWNLOAD_STATUS_NONE = 0,        // not downloaded, or the download failed
     DOWNLOAD_STATUS_DOWNLOADING = 1,

@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 // A JSON string holding digits; anything else (a JSON number too) gives 0.
@@ -17,12 +19,17 @@ int textAsInt(const QJsonObject &object, const char *key)
     return object.value(QLatin1String(key)).toString().toInt();
 }
 
-// A JSON number or a numeric text.
+// A JSON number or a numeric text; numbers beyond the range are clamped, texts beyond it give 0.
 qint64 numberOrText(const QJsonValue &value)
 {
     if (value.isDouble())
-        return static_cast<qint64>(value.toDouble());
+        return OrvelJson::integerOf<qint64>(value);
     return value.toString().trimmed().toLongLong();
+}
+
+int clampedToInt(qint64 value)
+{
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), value, std::numeric_limits<int>::max()));
 }
 
 OrvelClassMemberInfo parseMember(const QJsonObject &object, const char *idKey)
@@ -49,7 +56,7 @@ OrvelClassDayInfo OrvelStuScheduleModel::parseDayInfo(const QJsonObject &object)
 {
     OrvelClassDayInfo day;
     day.dateTime = numberOrText(object.value(QLatin1String("date_time")));
-    day.classNum = static_cast<int>(numberOrText(object.value(QLatin1String("class_num"))));
+    day.classNum = clampedToInt(numberOrText(object.value(QLatin1String("class_num"))));
     return day;
 }
 
@@ -61,7 +68,7 @@ OrvelStuClassInfo OrvelStuScheduleModel::parseClassInfo(const QJsonObject &objec
     info.useTool = OrvelJson::textOf(object, "use_tool");
     info.status = textAsInt(object, "status");
     info.freeTry = textAsInt(object, "free_try");
-    info.classDuration = object.value(QLatin1String("class_duration")).toInt();
+    info.classDuration = OrvelJson::integerOf<int>(object.value(QLatin1String("class_duration")));
     info.hasMicroLesson = object.value(QLatin1String("has_micro_lesson")).toBool();
     info.cmc = OrvelJson::textOf(object, "cmc");
     info.hasCmc = !info.cmc.isEmpty();
@@ -109,7 +116,7 @@ OrvelNoticeInfo OrvelStuScheduleModel::parseNotice(const QJsonObject &object)
     notice.title = OrvelJson::textOf(object, "title");
     notice.content = OrvelJson::textOf(object, "content");
     notice.beginTime = OrvelJson::textOf(object, "begin_time");
-    notice.status = object.value(QLatin1String("status")).toInt();
+    notice.status = OrvelJson::integerOf<int>(object.value(QLatin1String("status")));
     return notice;
 }
 
@@ -121,11 +128,17 @@ const QVector<OrvelBannerInfo> &OrvelStuScheduleModel::getBannerList() const
 void OrvelStuScheduleModel::clearBannerList()
 {
     bannerList.clear();
+    bannersCut.reset();
 }
 
-void OrvelStuScheduleModel::addBanner(const OrvelBannerInfo &banner)
+bool OrvelStuScheduleModel::addBanner(const OrvelBannerInfo &banner)
 {
+    if (bannerList.size() >= kMaxBanners) {
+        bannersCut.record(kMaxBanners);
+        return false;
+    }
     bannerList.append(banner);
+    return true;
 }
 
 const QVector<OrvelClassDayInfo> &OrvelStuScheduleModel::getDayList() const
@@ -136,21 +149,34 @@ const QVector<OrvelClassDayInfo> &OrvelStuScheduleModel::getDayList() const
 void OrvelStuScheduleModel::clearDayList()
 {
     dayList.clear();
+    daysCut.reset();
 }
 
-void OrvelStuScheduleModel::addDayInfo(const OrvelClassDayInfo &day)
+bool OrvelStuScheduleModel::addDayInfo(const OrvelClassDayInfo &day)
 {
+    if (dayList.size() >= kMaxDays) {
+        daysCut.record(kMaxDays);
+        return false;
+    }
     dayList.append(day);
+    return true;
 }
 
 void OrvelStuScheduleModel::clearClassMap()
 {
     classMap.clear();
+    classesCut.reset();
 }
 
-void OrvelStuScheduleModel::addClassInfo(const OrvelStuClassInfo &info, int date)
+bool OrvelStuScheduleModel::addClassInfo(const OrvelStuClassInfo &info, int date)
 {
-    classMap[date].append(info);
+    QVector<OrvelStuClassInfo> &classes = classMap[date];
+    if (classes.size() >= kMaxClassesPerDay) {
+        classesCut.record(kMaxClassesPerDay);
+        return false;
+    }
+    classes.append(info);
+    return true;
 }
 
 QVector<OrvelStuClassInfo> OrvelStuScheduleModel::getClassList(int date) const
@@ -182,11 +208,30 @@ QVector<OrvelNoticeInfo> OrvelStuScheduleModel::getNoticeList() const
 void OrvelStuScheduleModel::clearNoticeList()
 {
     noticeList.clear();
+    noticesCut.reset();
 }
 
-void OrvelStuScheduleModel::addNotice(const OrvelNoticeInfo &notice)
+bool OrvelStuScheduleModel::addNotice(const OrvelNoticeInfo &notice)
 {
+    if (noticeList.size() >= kMaxNotices) {
+        noticesCut.record(kMaxNotices);
+        return false;
+    }
     noticeList.append(notice);
+    return true;
+}
+
+void OrvelStuScheduleModel::Cut::record(int limit)
+{
+    if (count++ == 0)
+        qWarning("schedule: more %s than %d in one answer, the rest is left out", list, limit);
+}
+
+void OrvelStuScheduleModel::Cut::reset()
+{
+    if (count > 0)
+        qWarning("schedule: %d %s were left out of the last answer", count, list);
+    count = 0;
 }
 
 void OrvelStuScheduleModel::setToken(const QString &value)

@@ -18,6 +18,14 @@ class OrvelStuScheduleModel : public OrvelModel
 {
     Q_OBJECT
 public:
+    // How many records a list keeps, far beyond real use: a hostile or broken answer with
+    // thousands of records would freeze the window that builds a widget for each. What is cut is
+    // logged.
+    static constexpr int kMaxBanners = 50;
+    static constexpr int kMaxDays = 400;
+    static constexpr int kMaxClassesPerDay = 100;
+    static constexpr int kMaxNotices = 500;
+
     explicit OrvelStuScheduleModel(const QString &name = OrvelViewIds::STU_SCHEDULE);
     ~OrvelStuScheduleModel() override;
 
@@ -28,16 +36,17 @@ public:
     static OrvelBannerInfo parseBanner(const QJsonObject &object);
     static OrvelNoticeInfo parseNotice(const QJsonObject &object);
 
+    // Each add returns false when the list is full and the record was left out.
     const QVector<OrvelBannerInfo> &getBannerList() const;
     void clearBannerList();
-    void addBanner(const OrvelBannerInfo &banner);
+    bool addBanner(const OrvelBannerInfo &banner);
 
     const QVector<OrvelClassDayInfo> &getDayList() const;
     void clearDayList();
-    void addDayInfo(const OrvelClassDayInfo &day);
+    bool addDayInfo(const OrvelClassDayInfo &day);
 
     void clearClassMap();
-    void addClassInfo(const OrvelStuClassInfo &info, int date);
+    bool addClassInfo(const OrvelStuClassInfo &info, int date);
     QVector<OrvelStuClassInfo> getClassList(int date) const;
     void removeClassList(int date);
     // The first record with that id, walking the days in ascending order; an empty record if none.
@@ -45,7 +54,7 @@ public:
 
     QVector<OrvelNoticeInfo> getNoticeList() const;
     void clearNoticeList();
-    void addNotice(const OrvelNoticeInfo &notice);
+    bool addNotice(const OrvelNoticeInfo &notice);
 
     void setToken(const QString &token);
     QString getToken() const;
@@ -70,6 +79,16 @@ public:
     static QString memberSite(bool https);
 
 private:
+    // Counts what a full list left out since it was last cleared: the first record cut is logged
+    // at once, the count when the list is cleared for the next answer.
+    struct Cut
+    {
+        const char *list;
+        int count = 0;
+        void record(int limit);
+        void reset();
+    };
+
     QVector<OrvelBannerInfo> bannerList;
     QVector<OrvelClassDayInfo> dayList;
     QMap<int, QVector<OrvelStuClassInfo>> classMap;
@@ -78,4 +97,8 @@ private:
     QString personCenterUrl;
     QString bookingUrl;
     QString token;
+    Cut bannersCut{"banners"};
+    Cut daysCut{"days"};
+    Cut classesCut{"classes of a day"};
+    Cut noticesCut{"notices"};
 };

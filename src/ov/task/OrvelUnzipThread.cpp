@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtDebug>
 
@@ -124,7 +125,7 @@ void OrvelUnzipThread::run()
 }
 
 bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &targetDir, QString *error,
-                                      const std::function<bool()> &cancel)
+                                      const std::function<bool()> &cancel, const Limits &limits)
 {
     if (targetDir.isEmpty())
         return failWith(error, QStringLiteral("no target folder"));
@@ -133,19 +134,37 @@ bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &tar
     if (!zip.open(QuaZip::mdUnzip))
         return failWith(error, QStringLiteral("cannot open archive"));
 
-    // First every name, so that a hostile archive writes nothing at all.
-    QList<QPair<QString, bool>> plan;  // relative path, is folder
+    // First every name and size, so that a hostile archive writes nothing at all.
+    struct Planned
+    {
+        QString rel;
+        bool isDir = false;
+        qint64 size = 0;  // as declared
+    };
+    QVector<Planned> plan;
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             return failWith(error, QStringLiteral("damaged archive"));
-        bool isDir = false;
-        const QString rel = safeRelativePath(info.name, &isDir);
-        if (rel.isNull())
+        Planned entry;
+        entry.rel = safeRelativePath(info.name, &entry.isDir);
+        if (entry.rel.isNull())
             return failWith(error, QStringLiteral("unsafe entry name: ") + info.name);
         if (isSymlinkEntry(info))
             return failWith(error, QStringLiteral("symbolic link entry: ") + info.name);
-        plan.append({rel, isDir});
+        if (plan.size() >= limits.maxEntries)
+            return failWith(error, QStringLiteral("too many entries"));
+        if (info.uncompressedSize > quint64(limits.maxEntryBytes))
+            return failWith(error, QStringLiteral("entry too large: ") + info.name);
+        entry.size = qint64(info.uncompressedSize);
+        total += entry.size;  // each below the entry cap, so no overflow before the check
+        if (total > limits.maxTotalBytes)
+            return failWith(error, QStringLiteral("archive too large"));
+        if (entry.size >= limits.ratioCheckFromBytes
+            && quint64(entry.size) / qMax<quint64>(info.compressedSize, 1) > quint64(limits.maxRatio))
+            return failWith(error, QStringLiteral("entry packed beyond reason: ") + info.name);
+        plan.append(entry);
     }
     if (zip.getZipError() != UNZ_OK)
         return failWith(error, QStringLiteral("damaged archive"));
@@ -153,6 +172,9 @@ bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &tar
     const QString parent = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(parent))
         return failWith(error, QStringLiteral("cannot create ") + parent);
+    const QStorageInfo disk(parent);
+    if (!disk.isValid() || disk.bytesAvailable() - total < limits.reserveBytes)
+        return failWith(error, QStringLiteral("not enough free space for ") + QString::number(total) + QStringLiteral(" bytes"));
     QTemporaryDir staging(parent + QStringLiteral("/.") + QFileInfo(target).fileName() + QStringLiteral(".unzip-XXXXXX"));
     if (!staging.isValid())
         return failWith(error, QStringLiteral("cannot create a folder beside ") + target);
@@ -166,11 +188,11 @@ bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &tar
             return failWith(error, QStringLiteral("cancelled"));
         if (index >= plan.size())
             return failWith(error, QStringLiteral("damaged archive"));
-        const QString rel = plan.at(index).first;
+        const QString rel = plan.at(index).rel;
         const QString path = QDir::cleanPath(root + QLatin1Char('/') + rel);
         if (path != root && !path.startsWith(rootPrefix))
             return failWith(error, QStringLiteral("unsafe entry name: ") + rel);
-        if (plan.at(index).second) {
+        if (plan.at(index).isDir) {
             if (!QDir().mkpath(path))
                 return failWith(error, QStringLiteral("cannot create ") + rel);
             continue;
@@ -186,6 +208,7 @@ bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &tar
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failWith(error, QStringLiteral("cannot write ") + rel);
+        qint64 written = 0;
         for (;;) {
             if (cancel && cancel())
                 return failWith(error, QStringLiteral("cancelled"));
@@ -194,6 +217,10 @@ bool OrvelUnzipThread::extractArchive(const QString &zipPath, const QString &tar
                 return failWith(error, QStringLiteral("damaged entry ") + rel);
             if (n == 0)
                 break;
+            // The declared size was checked; more than it means the archive lied.
+            written += n;
+            if (written > plan.at(index).size)
+                return failWith(error, QStringLiteral("entry larger than declared: ") + rel);
             if (out.write(block.constData(), n) != n)
                 return failWith(error, QStringLiteral("cannot write ") + rel);
         }

@@ -87,6 +87,7 @@ bool OrvelDeployConfig::load(const QString &path)
         v.memberSite = siteValue(ini, QStringLiteral("hosts/member_site"));
         v.engine1AppId = ini.value(QStringLiteral("live/engine1_app_id")).toString().trimmed();
         v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
+        v.testCamera = ini.value(QStringLiteral("devices/test_camera"), false).toBool();
         const QString ca = ini.value(QStringLiteral("tls/ca_file")).toString().trimmed();
         if (!ca.isEmpty())
             v.caFile = QDir::cleanPath(info.absoluteDir().absoluteFilePath(ca));
@@ -129,3 +130,4 @@ QString OrvelDeployConfig::memberSite() const { return values().memberSite; }
 QString OrvelDeployConfig::engine1AppId() const { return values().engine1AppId; }
 QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; }
 QString OrvelDeployConfig::caFile() const { return values().caFile; }
+bool OrvelDeployConfig::testCamera() const { return values().testCamera; }

@@ -37,6 +37,8 @@ public:
     QString engine2AppId() const;
     // Absolute path of the extra CA certificate file, or empty.
     QString caFile() const;
+    // Whether the camera list holds a generated test picture (for machines without a camera).
+    bool testCamera() const;
 
 private:
     OrvelDeployConfig();
@@ -58,6 +60,7 @@ private:
         QString engine1AppId;
         QString engine2AppId;
         QString caFile;
+        bool testCamera = false;
     };
 
     Values values() const;

@@ -13,10 +13,18 @@ MFramelessWindow::MFramelessWindow(QWidget *parent)
     mover = new MWindowMover(this, [this](const QPoint &pos) { return hitTest(pos); });
 }
 
-MFramelessWindow::~MFramelessWindow() = default;
+MFramelessWindow::~MFramelessWindow()
+{
+    // The title bar is usually a child, deleted by ~QWidget after this destructor: its destroyed
+    // signal must not reach a slot of the part of the object that is gone by then.
+    if (titleBar)
+        disconnect(titleBar, &QObject::destroyed, this, &MFramelessWindow::onTitleBarDestroyed);
+}
 
 void MFramelessWindow::setTitleBar(QWidget *widget)
 {
+    if (titleBar)
+        disconnect(titleBar, &QObject::destroyed, this, &MFramelessWindow::onTitleBarDestroyed);
     titleBar = widget;
     if (titleBar)
         connect(titleBar, &QObject::destroyed, this, &MFramelessWindow::onTitleBarDestroyed);

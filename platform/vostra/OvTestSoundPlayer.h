@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAudioDecoder;
+class QAudioOutput;
+
+// Plays a sound file on one speaker over and over until stopped: the whole file is decoded
+// first (test sounds are a few seconds long), then played from memory in a loop.
+class OvTestSoundPlayer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OvTestSoundPlayer(QObject *parent = nullptr);
+    ~OvTestSoundPlayer() override;
+
+    // Starts decoding the file and then playing it on the device; a running play stops first.
+    void play(const QString &path, const QAudioDeviceInfo &device);
+    // Stops and closes the speaker; harmless when nothing plays.
+    void stop();
+    // From play() until stop() or a failure.
+    bool isActive() const;
+    // Microseconds of sound the speaker has taken so far (0 before the playing starts).
+    qint64 processedUSecs() const;
+    QString deviceName() const;
+
+    // The format files are decoded to and played in.
+    static QAudioFormat playFormat();
+
+signals:
+    // The file could not be read or decoded, or the speaker could not be opened.
+    void failed(const QString &reason);
+
+private:
+    class Loop;
+
+    void startOutput();
+    void fail(const QString &reason);
+
+    std::unique_ptr<QAudioDecoder> m_decoder;
+    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<Loop> m_loop;
+    QByteArray m_pcm;
+    QAudioDeviceInfo m_device;
+    bool m_active = false;
+};
