@@ -3,36 +3,51 @@
 #include "LaunchPaths.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
 const char kConfigFile[] = "config/LaunchConfig.ini";
 const char kKey[] = "current";
+// The config holds a few short lines; whatever lies beyond this is not read.
+const size_t kMaxConfigBytes = 64 * 1024;
 
-enum ReadResult { LineRead = 0, AtEnd = 1, ReadError = -1 };
-
-// One line without its line end; a config saved on Windows ends its lines in CR LF, so a CR
-// before the end goes too. AtEnd still carries the last line when it has no line end.
-int readLine(FILE *file, std::string &line)
+// At most `limit` bytes of a regular file. False when the path is no regular file (a FIFO, a
+// device such as /dev/zero, a folder) or cannot be read: opened without blocking, so that a FIFO
+// cannot hold the start, and checked on the open file, so that nothing is swapped in between.
+bool readRegularFile(const std::string &path, size_t limit, std::string &content)
 {
-    line.clear();
-    char *buffer = nullptr;
-    size_t capacity = 0;
-    const ssize_t length = getline(&buffer, &capacity, file);
-    if (length < 0) {
-        std::free(buffer);
-        return std::ferror(file) ? ReadError : AtEnd;
+    content.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
     }
-    line.assign(buffer, static_cast<size_t>(length));
-    std::free(buffer);
-    if (!line.empty() && line.back() == '\n')
-        line.pop_back();
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return std::feof(file) ? AtEnd : LineRead;
+    content.resize(limit);
+    size_t filled = 0;
+    bool ok = true;
+    while (filled < limit) {
+        const ssize_t n = ::read(fd, &content[filled], limit - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    content.resize(ok ? filled : 0);
+    return ok;
 }
 
 void removeChar(std::string &text, char c)
@@ -67,16 +82,20 @@ LaunchConfig::Status LaunchConfig::load(const std::string &launcherFolder)
 bool LaunchConfig::readCurrentVersion(const std::string &configPath, std::string &name)
 {
     name.clear();
-    FILE *file = std::fopen(configPath.c_str(), "re");
-    if (!file)
+    std::string content;
+    if (!readRegularFile(configPath, kMaxConfigBytes, content))
         return false;
 
     const std::string key = std::string(kKey) + "=";
-    std::string line;
-    for (;;) {
-        const int result = readLine(file, line);
-        if (result == ReadError)
-            break;
+    size_t begin = 0;
+    while (begin < content.size()) {
+        size_t end = content.find('\n', begin);
+        if (end == std::string::npos)
+            end = content.size();
+        // A config saved on Windows ends its lines in CR LF.
+        std::string line = content.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         const size_t at = line.find(key);
         if (at != std::string::npos) {
             name = line.substr(at + key.size());
@@ -84,10 +103,8 @@ bool LaunchConfig::readCurrentVersion(const std::string &configPath, std::string
             removeSpaces(name);
             break; // the first line with the key wins
         }
-        if (result == AtEnd)
-            break;
+        begin = end + 1;
     }
-    std::fclose(file);
     return true;
 }
 

@@ -22,8 +22,8 @@ public:
     std::string versionPath() const { return m_versionPath; }
 
     // The value of the first line that contains "current=", with every double quote and space
-    // taken out. False (and an empty name) when the file cannot be opened; an empty name when
-    // no line holds the key.
+    // taken out. False (and an empty name) when the file cannot be opened or is no regular file;
+    // an empty name when no line within the first 64 kB holds the key.
     static bool readCurrentVersion(const std::string &configPath, std::string &name);
 
     // The name is only ever used as one folder directly inside the launcher folder: nothing

@@ -3,8 +3,8 @@
 #include "controller/OrvelController.h"
 #include "controller/OrvelLiveMessageController.h"
 #include "model/OrvelModel.h"
-#include "view/common/OrvelView.h"
 #include "utils/OrvelViewIds.h"
+#include "view/common/OrvelView.h"
 
 #include <QtTest>
 

@@ -63,8 +63,8 @@ void tst_livecontrollers::loginCompleteStartsTheEngineOnce()
 
 void tst_livecontrollers::videoControllerOwnsItsPingThread()
 {
-    auto *video =
-        dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_VIDEO));
+    auto *video
+        = dynamic_cast<OrvelLiveVideoController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_VIDEO));
     QVERIFY(video);
     QPointer<OrvelPingThread> ping = video->getPingThread();
     QVERIFY(ping);

@@ -34,6 +34,11 @@ public:
             m_socket->write(QByteArray(bytes, 'm'));
     }
 
+    // The request has arrived and the first part of the answer is sent.
+    bool answered() const { return m_answered; }
+    // The client has closed (or aborted) the connection it made.
+    bool clientGone() const { return m_answered && (!m_socket || m_socket->state() == QAbstractSocket::UnconnectedState); }
+
     void sendRest()
     {
         if (!m_socket)

@@ -88,6 +88,9 @@ private slots:
 
         QVector<float> progress;
         QScopedPointer<OutcomeRecorder> rec;
+        // Each progress report leaves a debug line with the address and the value, the last one 1.
+        if (outcome == "success")
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^request file : .*/files/course\\.pdf.* progress : 1$"));
         {
             OrvelHttpFileRequest *request =
                 OrvelHttpApi::downloadFile(m_standin.httpsBase() + "/files/course.pdf", dest, md5, false);

@@ -2,6 +2,7 @@
 
 #include "DeployStandIn.h"
 #include "OutcomeRecorder.h"
+#include "StallServer.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 #include "http/OrvelHttpFileRequest.h"
@@ -181,6 +182,40 @@ private slots:
                 m_standin.httpsBase() + "/new/NV1/Public/allNotice", {}, 0));
             QTRY_VERIFY(again.finished());
             QCOMPARE(again.events, QStringList({"success", "finish"}));
+        }
+    }
+
+    // An API answer is held in memory, so its size is capped: past the cap the request fails as a
+    // network error (with the HTTP status) and the transfer is aborted, declared length or not.
+    void answerSizeIsCapped_data()
+    {
+        QTest::addColumn<qint64>("sent");     // bytes sent at once
+        QTest::addColumn<qint64>("declared"); // Content-Length, -1 for none (ends with the connection)
+        QTest::addColumn<QString>("outcome");
+        const qint64 cap = OrvelRequest::kMaxAnswerBytes;
+        QTest::newRow("declared, at the cap") << cap - 1 << cap << "fail:0:-333";
+        QTest::newRow("declared, one byte past") << qint64(0) << cap + 1 << "fail:2:200";
+        QTest::newRow("undeclared, at the cap") << cap << qint64(-1) << "fail:0:-333";
+        QTest::newRow("undeclared, one byte past") << cap + 1 << qint64(-1) << "fail:2:200";
+    }
+    void answerSizeIsCapped()
+    {
+        QFETCH(qint64, sent);
+        QFETCH(qint64, declared);
+        QFETCH(QString, outcome);
+        StallServer server(sent, declared);
+        QScopedPointer<OutcomeRecorder> rec(new OutcomeRecorder(OrvelHttpManager::instance().get(server.url("answer"), {}, 0)));
+        // Within the cap the whole body arrives and is read as the answer (not JSON here).
+        if (outcome == "fail:0:-333") {
+            QTRY_VERIFY(server.answered());
+            server.sendRest();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rec->finished(), 10000);
+        QCOMPARE(rec->events, QStringList({outcome, "finish"}));
+        if (outcome == "fail:2:200") {
+            QCOMPARE(rec->errorText, QStringLiteral("network error !"));
+            // The transfer was aborted, not left to run on.
+            QTRY_VERIFY(server.clientGone());
         }
     }
 };

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <climits>
+#include <sys/stat.h>
 
 // Reading the launch config and choosing the version folder, on real files.
 class tst_launchconfig : public QObject
@@ -67,6 +68,63 @@ private slots:
     {
         std::string name = "stale";
         QVERIFY(!LaunchConfig::readCurrentVersion(folder() + "/config/missing.ini", name));
+        QVERIFY(name.empty());
+    }
+
+    // Only a regular file is read, without blocking, and only its beginning: a config linked to
+    // /dev/zero once grew without end and a FIFO held the start forever.
+    void refusesWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("FIFO without writer") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a FIFO") << "fifo link";
+    }
+
+    void refusesWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config")));
+        const QByteArray path = QByteArray::fromStdString(configPath());
+        const QByteArray fifo = QByteArray::fromStdString(folder()) + "/pipe";
+        const auto clear = [&] {
+            QFile::remove(path);
+            QDir(path).removeRecursively();
+            QFile::remove(fifo);
+        };
+        clear();
+        const auto cleanup = qScopeGuard(clear);
+        if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "fifo") {
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+            QVERIFY(QFile::link(fifo, path));
+        }
+        std::string name = "stale";
+        QVERIFY(!LaunchConfig::readCurrentVersion(configPath(), name));
+        QVERIFY(name.empty());
+        LaunchConfig config;
+        QCOMPARE(config.load(folder()), LaunchConfig::Status::FileMissing);
+    }
+
+    // The key counts within the first 64 kB only.
+    void readsTheBeginningOnly()
+    {
+        QByteArray content = QByteArray("other=1\n").repeated(7000);  // 56 kB
+        writeConfig(content + "current=2.0\n");
+        std::string name;
+        QVERIFY(LaunchConfig::readCurrentVersion(configPath(), name));
+        QCOMPARE(QByteArray::fromStdString(name), QByteArray("2.0"));
+
+        content = QByteArray(200 * 1024, '#') + "\ncurrent=2.0\n";
+        writeConfig(content);
+        name = "stale";
+        QVERIFY(LaunchConfig::readCurrentVersion(configPath(), name));
         QVERIFY(name.empty());
     }
 

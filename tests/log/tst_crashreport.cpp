@@ -64,7 +64,9 @@ private slots:
     }
 };
 
-static int crashChild(int argc, char **argv, const QByteArray &how)
+// The faults here are on purpose: under the sanitizer build its checks must not report them before
+// the signal arrives (its own signal handling is turned off in this test's environment).
+__attribute__((no_sanitize("undefined"))) static int crashChild(int argc, char **argv, const QByteArray &how)
 {
     QCoreApplication app(argc, argv);
     struct rlimit noCore = {0, 0};

@@ -6,8 +6,8 @@
 #include "log/OrvelLogger.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelSessionData.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
 
 #include <QCryptographicHash>
 

@@ -4,9 +4,9 @@
 
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"
-#include "utils/OrvelRole.h"
 
 #include <QJsonDocument>
 #include <QLabel>

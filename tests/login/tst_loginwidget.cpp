@@ -4,10 +4,10 @@
 
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
-#include "utils/OrvelRole.h"
 
 #include <QCheckBox>
 #include <QLabel>

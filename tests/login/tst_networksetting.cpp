@@ -8,9 +8,9 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelNetworkTestUtils.h"
-#include "view/login/OrvelNetworkSettingDialog.h"
+#include "http/OrvelNetworkTestUtils.h"
 #include "utils/OrvelRole.h"
+#include "view/login/OrvelNetworkSettingDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,11 +3,11 @@
 #include "LoginFixture.h"
 
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
+#include "utils/OrvelRole.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
-#include "utils/OrvelRole.h"
 
 #include <QLabel>
 #include <QLineEdit>

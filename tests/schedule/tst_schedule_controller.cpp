@@ -21,6 +21,7 @@
 #include "utils/OrvelViewIds.h"
 
 #include <QDesktopServices>
+#include <QJsonArray>
 #include <QLabel>
 #include <QTextBrowser>
 #include <QPushButton>
@@ -50,6 +51,7 @@ private slots:
     void joinFromACard();
     void currentNoticeSurvivesSignOut();
     void otherRolesRequestNothing();
+    void floodedAnswersAreCut();
 
 private:
     OrvelStuScheduleWidget *openWindow();
@@ -70,8 +72,8 @@ void tst_schedule_controller::initTestCase()
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();
-    controller =
-        dynamic_cast<OrvelStuScheduleController *>(OrvelAppFacade::instance().getController(OrvelViewIds::STU_SCHEDULE));
+    controller = dynamic_cast<OrvelStuScheduleController *>(
+        OrvelAppFacade::instance().getController(OrvelViewIds::STU_SCHEDULE));
     model = dynamic_cast<OrvelStuScheduleModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::STU_SCHEDULE));
     QVERIFY(controller && model);
     QDesktopServices::setUrlHandler("http", &catcher, "open");
@@ -335,7 +337,9 @@ void tst_schedule_controller::webPages()
     switch (type) {
     case 0: controller->openPersonCenter(); break;
     case 1: controller->openOnlineService(); break;
-    case -1: OrvelEvents::dispatch(OrvelEvents::OPEN_ONLINE_HELP); break;
+    case -1:
+        OrvelEvents::dispatch(OrvelEvents::OPEN_ONLINE_HELP);
+        break;
     case 2: controller->openBookClasses(); break;
     case 3: controller->openPreview(classId, false); break;
     case 30: controller->openPreview(classId, true); break;
@@ -443,6 +447,34 @@ void tst_schedule_controller::otherRolesRequestNothing()
     QVERIFY(standin.requestsTo("/Public/bannerList").isEmpty());
     QVERIFY(standin.requestsTo("/PcStudents/getBookedClassListNew").isEmpty());
     QVERIFY(standin.requestsTo("/Public/orvelNotice").isEmpty());
+}
+
+// Answers with far more records than any real one: the window shows the bounded lists only.
+void tst_schedule_controller::floodedAnswersAreCut()
+{
+    const qint64 today = OrvelScheduleClock::todayMidnightSecs();
+    QJsonArray classes, banners, notices;
+    for (int i = 0; i < 3 * OrvelStuScheduleModel::kMaxClassesPerDay; ++i)
+        classes.append(QJsonObject{{"id", QString::number(900000 + i)},
+                                   {"begin_time", QString::number(today + 3600 + i)},
+                                   {"status", "1"}});
+    for (int i = 0; i < 4 * OrvelStuScheduleModel::kMaxBanners; ++i)
+        banners.append(QJsonObject{{"title", QString::number(i)}, {"link", "https://h.test/" + QString::number(i)}});
+    for (int i = 0; i < 2 * OrvelStuScheduleModel::kMaxNotices; ++i)
+        notices.append(QJsonObject{{"id", QString::number(i)}, {"title", "t"}, {"content", "c"}, {"status", 0}});
+    QVERIFY(standin.setAnswerData("/PcStudents/getBookedClass", classes));
+    QVERIFY(standin.setAnswerData("/Public/bannerList", banners));
+    QVERIFY(standin.setAnswerData("/Public/allNotice", notices));
+
+    OrvelStuScheduleWidget *window = openWindow();
+    QVERIFY(window);
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(model->getBannerList().size(), OrvelStuScheduleModel::kMaxBanners);
+    QCOMPARE(window->bannerForTesting()->dots().size(), OrvelStuScheduleModel::kMaxBanners);
+    QTRY_COMPARE(model->getNoticeList().size(), OrvelStuScheduleModel::kMaxNotices);
+    QTRY_COMPARE(cards->bookedCards().size() + cards->completedCards().size(),
+                 OrvelStuScheduleModel::kMaxClassesPerDay);
+    QCOMPARE(model->getClassList(int(today)).last().id, QString::number(900000 + OrvelStuScheduleModel::kMaxClassesPerDay - 1));
 }
 
 QTEST_MAIN(tst_schedule_controller)

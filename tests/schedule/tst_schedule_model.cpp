@@ -3,7 +3,7 @@
 #include "model/OrvelStuScheduleModel.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 
 #include "TestSupport.h"
 

@@ -54,6 +54,58 @@ private slots:
         QCOMPARE(config.lineHost(42), QString());          // outside 0..7: the main line
     }
 
+    // Host values hold scheme, host and port; user info, a query or a fragment (and a path, but
+    // where the value is a base address) are refused with a warning naming the value.
+    void hostValuesHoldNoMoreThanAHost_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("host and port") << "lines/line0" << "https://h.test:8443" << true;
+        QTest::newRow("address with brackets") << "lines/line0" << "https://[::1]:8443" << true;
+        QTest::newRow("everything at once") << "lines/line0" << "https://u:p@h.test/base?x=1#frag" << false;
+        QTest::newRow("user info") << "lines/line1" << "https://u:p@h.test" << false;
+        QTest::newRow("user name only") << "lines/line7" << "http://u@h.test" << false;
+        QTest::newRow("path") << "lines/line2" << "https://h.test/base" << false;
+        QTest::newRow("query") << "hosts/teacher_api" << "http://h.test?x=1" << false;
+        QTest::newRow("fragment") << "hosts/log_track" << "https://h.test#frag" << false;
+        QTest::newRow("empty fragment") << "hosts/web" << "http://h.test#" << false;
+        QTest::newRow("base path where one is needed") << "hosts/dev_web" << "http://h.test/dev/base" << true;
+        QTest::newRow("query where a base path is allowed") << "hosts/dev_web" << "http://h.test/dev?x=1" << false;
+        QTest::newRow("site: host and port") << "hosts/playback_site" << "h.test:8080" << true;
+        QTest::newRow("site: path") << "hosts/player_site" << "h.test/x" << false;
+        QTest::newRow("site: user info") << "hosts/member_site" << "https://u:p@h.test" << false;
+        QTest::newRow("site: query") << "hosts/member_site" << "h.test?x=1" << false;
+    }
+
+    void hostValuesHoldNoMoreThanAHost()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, accepted);
+        const QString section = key.section('/', 0, 0);
+        const QString name = key.section('/', 1);
+        if (!accepted)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused \"" + QRegularExpression::escape(key) + "\""));
+        OrvelDeployConfig &config = OrvelDeployConfig::instance();
+        QVERIFY(config.load(write("hosts.ini", QStringLiteral("[%1]\n%2=%3\n").arg(section, name, value).toUtf8())));
+        const QMap<QString, QString> read{{"lines/line0", config.lineHost(0)},
+                                          {"lines/line1", config.lineHost(1)},
+                                          {"lines/line2", config.lineHost(2)},
+                                          {"lines/line7", config.lineHost(7)},
+                                          {"hosts/teacher_api", config.teacherApiHost()},
+                                          {"hosts/log_track", config.logTrackHost()},
+                                          {"hosts/web", config.webHost()},
+                                          {"hosts/dev_web", config.devWebHost()},
+                                          {"hosts/playback_site", config.playbackSite()},
+                                          {"hosts/player_site", config.playerSite()},
+                                          {"hosts/member_site", config.memberSite()}};
+        QVERIFY(read.contains(key));
+        QCOMPARE(read.value(key).isEmpty(), !accepted);
+        if (accepted)
+            QVERIFY(value.endsWith(read.value(key)));
+    }
+
     void missingFileLeavesEverythingEmpty()
     {
         OrvelDeployConfig &config = OrvelDeployConfig::instance();

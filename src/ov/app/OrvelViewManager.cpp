@@ -2,11 +2,11 @@
 
 #include "app/OrvelEvents.h"
 #include "log/OrvelLogger.h"
+#include "utils/OrvelViewIds.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/schedule/OrvelAdminScheduleWdiget.h"
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
 #include "view/schedule/teacher/OrvelTeaScheduleWidget.h"
-#include "utils/OrvelViewIds.h"
 
 #include <QCoreApplication>
 #include <QWidget>

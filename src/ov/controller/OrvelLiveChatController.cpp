@@ -1,6 +1,6 @@
 #include "controller/OrvelLiveChatController.h"
 
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 
 OrvelLiveChatController::OrvelLiveChatController(const QString &name)
     : OrvelController(name)

@@ -9,13 +9,13 @@
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelJson.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
-#include "utils/OrvelSessionData.h"
-#include "view/login/OrvelLoginWidget.h"
-#include "utils/OrvelViewIds.h"
+#include "utils/OrvelJson.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
+#include "view/login/OrvelLoginWidget.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -50,9 +50,14 @@ QString OrvelLoginController::homeViewFor(int role)
 void OrvelLoginController::setupView(IOrvelView *v)
 {
     OrvelController::setupView(v);
+    if (window)
+        window->disconnect(this);
     window = dynamic_cast<OrvelLoginWidget *>(v);
     if (!window)
         return;
+    // Before the form is filled: filling it may start an automatic sign-in.
+    connect(window, &OrvelLoginWidget::loginRequested, this, &OrvelLoginController::login);
+    connect(window, &OrvelLoginWidget::cancelLoginRequested, this, &OrvelLoginController::cancelLogin);
     QPointer<OrvelLoginWidget> bound = window;
     if (model)
         bound->setLoginInfo(model->getLoginInfo());
@@ -67,6 +72,8 @@ void OrvelLoginController::setupView(IOrvelView *v)
 void OrvelLoginController::releaseView()
 {
     OrvelController::releaseView();
+    if (window)
+        window->disconnect(this);
     window = nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "controller/OrvelController.h"
+#include "http/OrvelHttpErrorCode.h"
 #include "model/OrvelLoginInfo.h"
 #include "utils/OrvelViewIds.h"
-#include "http/OrvelHttpErrorCode.h"
 
 #include <QPointer>
 

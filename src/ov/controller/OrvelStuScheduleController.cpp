@@ -2,19 +2,19 @@
 
 #include "app/OrvelEvents.h"
 #include "http/OrvelHttpApi.h"
+#include "http/OrvelHttpErrorCode.h"
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelStuScheduleModel.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
+#include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/OrvelWebOpener.h"
 #include "view/schedule/student/OrvelMaxNoticeView.h"
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
-#include "utils/OrvelViewIds.h"
-#include "utils/OrvelRole.h"
-#include "http/OrvelHttpErrorCode.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -388,14 +388,30 @@ void OrvelStuScheduleController::onFastLandTokenSuccess(const QString &response)
 
     QString link;
     switch (data.type) {
-    case OrvelWebPageType::PERSON_CENTER: link = model->getPersonCenterUrl(); break;
-    case OrvelWebPageType::ONLINE_SERVICE: link = model->getForPlatformUrl(); break;
-    case OrvelWebPageType::BOOK_CLASSES: link = model->getBookingUrl(); break;
-    case OrvelWebPageType::PREVIEW: link = model->getPrepareUrl(data.classId, data.isAssessmentCourse); break;
-    case OrvelWebPageType::MEMO: link = model->getMemoUrl(data.classId); break;
-    case OrvelWebPageType::PLAYBACK: link = model->getPlaybackUrl(data.classId, data.animation, data.courseName); break;
-    case OrvelWebPageType::APPRAISE_TEACHER: link = model->getAppraiseUrl(data.classId); break;
-    case OrvelWebPageType::MICRO_CLASS: link = model->getMicroClassUrl(data.classId); break;
+    case OrvelWebPageType::PERSON_CENTER:
+        link = model->getPersonCenterUrl();
+        break;
+    case OrvelWebPageType::ONLINE_SERVICE:
+        link = model->getForPlatformUrl();
+        break;
+    case OrvelWebPageType::BOOK_CLASSES:
+        link = model->getBookingUrl();
+        break;
+    case OrvelWebPageType::PREVIEW:
+        link = model->getPrepareUrl(data.classId, data.isAssessmentCourse);
+        break;
+    case OrvelWebPageType::MEMO:
+        link = model->getMemoUrl(data.classId);
+        break;
+    case OrvelWebPageType::PLAYBACK:
+        link = model->getPlaybackUrl(data.classId, data.animation, data.courseName);
+        break;
+    case OrvelWebPageType::APPRAISE_TEACHER:
+        link = model->getAppraiseUrl(data.classId);
+        break;
+    case OrvelWebPageType::MICRO_CLASS:
+        link = model->getMicroClassUrl(data.classId);
+        break;
     default: return;
     }
     OrvelWebOpener::open(link);

@@ -4,11 +4,11 @@
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelUserInfo.h"
+#include "utils/OrvelClientSource.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelVersion.h"
 #include "utils/OrvelRole.h"
-#include "utils/OrvelClientSource.h"
+#include "utils/OrvelVersion.h"
 
 #include <QFileInfo>
 
@@ -97,7 +97,7 @@ QString OrvelHttpApi::getFastLoginUrl()
 {
     return getWebHost()
         + (OrvelHelper::getRoleType() == OrvelRole::TEACHER ? QStringLiteral("/Web/Index/fast_login_tch")
-                                           : QStringLiteral("/Web/Index/fast_login"));
+                                                            : QStringLiteral("/Web/Index/fast_login"));
 }
 
 int OrvelHttpApi::downloadTimeout(const QString &filePath)

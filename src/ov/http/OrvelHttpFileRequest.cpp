@@ -1,5 +1,6 @@
 #include "http/OrvelHttpFileRequest.h"
 
+#include "http/OrvelDownloadSink.h"
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelHttpManager.h"
 #include "http/OrvelHttpTiming.h"
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <cmath>
@@ -19,7 +19,7 @@
 OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &url, const QString &filePath,
                                            bool isUpload, int timeout, QFile *file, const QString &md5,
                                            bool testSpeed)
-    : m_reply(reply)
+    : m_outcome(this, reply)
     , m_url(url)
     , m_filePath(filePath)
     , m_md5(md5)
@@ -32,11 +32,13 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
     qInfo() << "request file : " << filePath << "url : " << OrvelHttpManager::logSafeUrl(url) << "isUpload"
             << isUpload;
     connect(this, &OrvelHttpFileRequest::onFinish, this, &QObject::deleteLater);
+    m_outcome.addTimer(&m_timeoutTimer);
+    m_outcome.addTimer(&m_speedTimer);
     m_clock.start();
 
     if (!reply) {
         // Nothing was sent. Report it once the creator has connected.
-        QTimer::singleShot(0, this, [this] {
+        m_outcome.reportLater([this] {
             if (m_isUpload) {
                 qWarning() << "upload file cannot be opened :" << m_filePath;
                 fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("open file error !"));
@@ -49,6 +51,7 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
     }
 
     connect(reply, &QNetworkReply::readyRead, this, &OrvelHttpFileRequest::onReadyRead);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &OrvelHttpFileRequest::onMetaDataChanged);
     connect(reply, &QNetworkReply::finished, this, &OrvelHttpFileRequest::onReplyFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &OrvelHttpFileRequest::onReplyError);
     connect(reply, &QNetworkReply::sslErrors, this, &OrvelHttpFileRequest::onReplysslError);
@@ -69,10 +72,9 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
 
     if (!isUpload && !initFile()) {
         // Reported on the next turn, after the creator has connected to us.
-        takeOutcome();
-        m_failed = true;
+        m_outcome.take(OrvelRequestOutcome::Failed);
         abortRequest();
-        QTimer::singleShot(0, this, [this] {
+        m_outcome.reportLater([this] {
             emit onFail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             emit onFinish();
         });
@@ -83,12 +85,7 @@ OrvelHttpFileRequest::~OrvelHttpFileRequest()
 {
     m_timeoutTimer.stop();
     m_speedTimer.stop();
-    if (m_reply) {
-        QNetworkReply *reply = m_reply;
-        m_reply = nullptr;
-        OrvelHttpManager::stopReply(reply, this, m_replyFailed);
-        reply->deleteLater();
-    }
+    m_outcome.releaseReply();
     discardFile();
 }
 
@@ -98,57 +95,34 @@ bool OrvelHttpFileRequest::initFile()
     const QString folder = info.absolutePath();
     if (!QDir(folder).exists())
         OrvelHelper::makeDirPath(folder + QLatin1Char('/'));
-    m_saveFile = std::make_unique<QSaveFile>(m_filePath);
-    if (info.fileName().isEmpty() || info.isDir() || !m_saveFile->open(QIODevice::WriteOnly)) {
+    m_sink = std::make_unique<OrvelDownloadSink>(m_filePath);
+    if (info.fileName().isEmpty() || info.isDir() || !m_sink->open()) {
         qWarning() << "file open fail : " << m_filePath;
-        m_saveFile.reset();
+        m_sink.reset();
         return false;
     }
-    return true;
-}
-
-bool OrvelHttpFileRequest::writeChunk(const QByteArray &data)
-{
-    if (data.isEmpty())
-        return true;
-    if (m_saveFile->write(data) != data.size() || !m_saveFile->flush()) {
-        qWarning() << "file write fail : " << m_filePath << m_saveFile->errorString();
-        return false;
-    }
-    m_hash.addData(data);
     return true;
 }
 
 void OrvelHttpFileRequest::discardFile()
 {
-    // An uncommitted QSaveFile removes its temporary file.
-    if (m_saveFile) {
-        m_saveFile->cancelWriting();
-        m_saveFile.reset();
+    // Stops the writer; the uncommitted temporary file goes with it.
+    if (m_sink) {
+        m_sink->cancel();
+        m_sink.reset();
     }
 }
 
 void OrvelHttpFileRequest::abortRequest()
 {
-    OrvelHttpManager::stopReply(m_reply, this, m_replyFailed);
+    m_outcome.stopReply();
     discardFile();
 }
 
-bool OrvelHttpFileRequest::takeOutcome()
+void OrvelHttpFileRequest::fail(int errType, int errCode, const QString &err, OrvelRequestOutcome::Kind kind)
 {
-    if (m_reported)
-        return false;
-    m_reported = true;
-    m_timeoutTimer.stop();
-    m_speedTimer.stop();
-    return true;
-}
-
-void OrvelHttpFileRequest::fail(int errType, int errCode, const QString &err)
-{
-    if (!takeOutcome())
+    if (!m_outcome.take(kind))
         return;
-    m_failed = true;
     abortRequest();
     emit onFail(errType, errCode, err);
     emit onFinish();
@@ -156,11 +130,9 @@ void OrvelHttpFileRequest::fail(int errType, int errCode, const QString &err)
 
 void OrvelHttpFileRequest::quit()
 {
-    if (m_reported)
+    if (!m_outcome.take(OrvelRequestOutcome::Cancelled))
         return;
     qInfo() << "quit file request : " << OrvelHttpManager::logSafeUrl(m_url);
-    m_cancelled = true;
-    takeOutcome();
     abortRequest();
     emit onQuit();
     emit onFinish();
@@ -186,17 +158,47 @@ bool OrvelHttpFileRequest::isSpeedTested() const
     return m_testSpeed;
 }
 
+void OrvelHttpFileRequest::setMaxBytes(qint64 maxBytes)
+{
+    m_maxBytes = qMax<qint64>(0, maxBytes);
+}
+
+void OrvelHttpFileRequest::failTooLarge(qint64 size)
+{
+    qWarning() << "request file too large :" << OrvelHttpManager::logSafeUrl(m_url) << size << "bytes, limit"
+               << m_maxBytes;
+    fail(HTTP_ERROR_NETWORK, QNetworkReply::UnknownContentError, QStringLiteral("network error !"));
+}
+
+void OrvelHttpFileRequest::onMetaDataChanged()
+{
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply || m_maxBytes <= 0)
+        return;
+    bool known = false;
+    const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && declared > m_maxBytes)
+        failTooLarge(declared);
+}
+
 void OrvelHttpFileRequest::onReadyRead()
 {
-    if (m_reported || !m_reply)
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
         return;
-    const QByteArray data = m_reply->readAll();
+    const QByteArray data = reply->readAll();
     // Counted here as well: the network layer reports progress at most every 100 ms, so the last
     // report can lag behind what has arrived.
     m_received += data.size();
-    if (m_saveFile) {
-        if (!writeChunk(data))
+    if (m_maxBytes > 0 && m_received > m_maxBytes) {
+        failTooLarge(m_received);
+        return;
+    }
+    if (m_sink) {
+        if (!m_sink->write(data)) {
+            qWarning() << "file write fail : " << m_filePath << m_sink->errorString();
             fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
+        }
     } else {
         m_response.append(data);
     }
@@ -204,7 +206,7 @@ void OrvelHttpFileRequest::onReadyRead()
 
 void OrvelHttpFileRequest::onDownloadProgress(qint64 received, qint64 total)
 {
-    if (m_reported)
+    if (m_outcome.isTaken())
         return;
     m_received = qMax(m_received, received);
 
@@ -223,6 +225,8 @@ void OrvelHttpFileRequest::onDownloadProgress(qint64 received, qint64 total)
     float progress = 0.0f;
     if (total > 0 && received > 0)
         progress = float(double(qMin(received, total)) / double(total));
+    // The network layer reports progress at most every 100 ms, so this line stays rare.
+    qDebug() << "request file : " << OrvelHttpManager::logSafeUrl(m_url) << " progress :" << progress;
     emit onProgress(progress);
 }
 
@@ -230,54 +234,61 @@ void OrvelHttpFileRequest::onReplyFinished()
 {
     m_timeoutTimer.stop();
     m_speedTimer.stop();
-    if (m_reported || !m_reply)
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
         return;
-    if (m_reply->error() != QNetworkReply::NoError) {
-        onReplyError(m_reply->error());
+    if (reply->error() != QNetworkReply::NoError) {
+        onReplyError(reply->error());
         return;
     }
-    const QByteArray rest = m_reply->readAll();
+    const QByteArray rest = reply->readAll();
+    m_received += rest.size();
+    if (m_maxBytes > 0 && m_received > m_maxBytes) {
+        failTooLarge(m_received);
+        return;
+    }
 
     if (!m_isUpload) {
-        if (!m_saveFile || !writeChunk(rest)) {
+        // The writer is at most a bounded queue behind: wait for it to put everything on disk.
+        if (!m_sink || !m_sink->write(rest) || !m_sink->finish()) {
+            qWarning() << "file write fail : " << m_filePath << (m_sink ? m_sink->errorString() : QString());
             fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
             return;
         }
         if (!m_md5.isEmpty()) {
-            const QString actual = QString::fromLatin1(m_hash.result().toHex());
+            const QString actual = m_sink->md5();
             if (actual != m_md5) {
                 qWarning() << "md5 验证失败!" << m_filePath;
                 fail(HTTP_ERROR_MD5, OrvelHttpErrorCode::MD5, QStringLiteral("md5 error !"));
                 return;
             }
         }
-        if (!m_saveFile->commit()) {
-            qWarning() << "file commit fail : " << m_filePath << m_saveFile->errorString();
-            m_saveFile.reset();
+        if (!m_sink->commit()) {
+            qWarning() << "file commit fail : " << m_filePath << m_sink->errorString();
             fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("create file error !"));
             return;
         }
-        m_saveFile.reset();
+        m_sink.reset();
     } else {
         m_response.append(rest);
     }
 
     saveSessionCookie();
     qInfo() << "request file success :" << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
-    takeOutcome();
+    m_outcome.take(OrvelRequestOutcome::Succeeded);
     emit onSuccess(m_isUpload ? QString::fromUtf8(m_response) : QString());
     emit onFinish();
 }
 
 void OrvelHttpFileRequest::onReplyError(QNetworkReply::NetworkError code)
 {
-    if (m_reported || !m_reply)
+    if (m_outcome.isTaken() || !m_outcome.reply())
         return;
     if (code == QNetworkReply::SslHandshakeFailedError) {
         onReplysslError({});
         return;
     }
-    m_replyFailed = true;
+    m_outcome.markReplyFailed();
     qWarning() << "request file network  err : code is "
                << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code)
                << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
@@ -286,34 +297,28 @@ void OrvelHttpFileRequest::onReplyError(QNetworkReply::NetworkError code)
 
 void OrvelHttpFileRequest::onReplysslError(const QList<QSslError> &errors)
 {
-    if (m_reported || !m_reply)
+    if (m_outcome.isTaken() || !m_outcome.reply())
         return;
     qWarning() << "request file ssl err : " << OrvelHttpManager::logSafeUrl(m_url) << m_filePath << errors;
-    // Inside the sslErrors handler the network thread waits for us: leave the reply to fail the
-    // handshake by itself (it is released with this request) and tear down the pooled
-    // connection afterwards.
-    takeOutcome();
-    m_failed = true;
-    m_reply->disconnect(this);
-    m_replyFailed = true;
+    // The reply fails the handshake by itself; it is released with this request.
+    m_outcome.take(OrvelRequestOutcome::Failed);
+    m_outcome.leaveAfterSslError();
     discardFile();
-    OrvelHttpManager::instance().clearConnectionCacheLater();
     emit onFail(HTTP_ERROR_SSL, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download ssl error !"));
     emit onFinish();
 }
 
 void OrvelHttpFileRequest::onTimeout()
 {
-    if (m_reported)
+    if (m_outcome.isTaken())
         return;
-    m_timedOut = true;
     qWarning() << "request file time out : " << OrvelHttpManager::logSafeUrl(m_url) << m_filePath;
-    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download file out of time !"));
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("download file out of time !"), OrvelRequestOutcome::TimedOut);
 }
 
 void OrvelHttpFileRequest::onTestNetworkSpeed()
 {
-    if (m_reported || !m_testSpeed)
+    if (m_outcome.isTaken() || !m_testSpeed)
         return;
     const int window = OrvelHttpTiming::speedTestWindowMs();
     m_averageSpeed = double(m_received) * 1000.0 / double(window);
@@ -321,12 +326,11 @@ void OrvelHttpFileRequest::onTestNetworkSpeed()
             << OrvelHelper::formatSpeed(m_averageSpeed);
     if (m_averageSpeed / 1024.0 < OrvelHttpTiming::kMinimumSpeedKBps) {
         qWarning() << QStringLiteral("Download speed < %1 KB/S").arg(OrvelHttpTiming::kMinimumSpeedKBps);
-        m_tooSlow = true;
-        fail(HTTP_ERROR_SLOW, OrvelHttpErrorCode::SLOW, QStringLiteral("Slow download !"));
+        fail(HTTP_ERROR_SLOW, OrvelHttpErrorCode::SLOW, QStringLiteral("Slow download !"), OrvelRequestOutcome::TooSlow);
     }
 }
 
 void OrvelHttpFileRequest::saveSessionCookie()
 {
-    OrvelHttpManager::instance().captureSessionCookie(m_reply);
+    OrvelHttpManager::instance().captureSessionCookie(m_outcome.reply());
 }

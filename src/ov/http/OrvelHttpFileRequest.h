@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QList>
 #include <QNetworkReply>
@@ -12,15 +11,18 @@
 
 #include <memory>
 
+#include "http/OrvelRequestOutcome.h"
+
 class QFile;
-class QSaveFile;
+class OrvelDownloadSink;
 
 // One file download or multipart upload in flight. Like OrvelRequest it reports exactly one
 // outcome, then onFinish, and deletes itself.
 //
-// A download is streamed into a unique temporary file in the destination's folder, hashed as it
-// is written, and renamed into place only when every write succeeded and the MD5 digest matched;
-// every failure leaves neither a partial destination nor the temporary file.
+// A download is streamed into a unique temporary file in the destination's folder, written and
+// hashed as it arrives on a writer thread of its own (OrvelDownloadSink), and renamed into place
+// only when every write succeeded and the MD5 digest matched; every failure leaves neither a
+// partial destination nor the temporary file.
 class OrvelHttpFileRequest : public QObject
 {
     Q_OBJECT
@@ -38,6 +40,10 @@ public:
     int getTimeout() const;
     bool isSpeedTested() const;
 
+    // Refuses a download larger than maxBytes (declared or counted) as a network error and aborts
+    // its transfer; 0, the default, sets no limit. Set right after the builder returns.
+    void setMaxBytes(qint64 maxBytes);
+
 signals:
     void onSuccess(QString response);
     void onQuit();
@@ -47,6 +53,7 @@ signals:
 
 private slots:
     void onReadyRead();
+    void onMetaDataChanged();
     void onReplyFinished();
     void onReplyError(QNetworkReply::NetworkError code);
     void onReplysslError(const QList<QSslError> &errors);
@@ -56,30 +63,24 @@ private slots:
 
 private:
     bool initFile();
-    bool writeChunk(const QByteArray &data);
     void abortRequest();
     void discardFile();
     void saveSessionCookie();
-    bool takeOutcome();
-    void fail(int errType, int errCode, const QString &err);
+    void fail(int errType, int errCode, const QString &err,
+              OrvelRequestOutcome::Kind kind = OrvelRequestOutcome::Failed);
+    void failTooLarge(qint64 size);
 
     QTimer m_timeoutTimer;
     QTimer m_speedTimer;
-    QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QSaveFile> m_saveFile;     // download: the temporary file, committed at the end
-    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    OrvelRequestOutcome m_outcome;
+    std::unique_ptr<OrvelDownloadSink> m_sink; // download: the temporary file, committed at the end
     QString m_url;
     QString m_filePath;
     QString m_md5;
     QByteArray m_response;
     bool m_isUpload = false;
     int m_timeout = 0;
-    bool m_cancelled = false;
-    bool m_timedOut = false;
-    bool m_tooSlow = false;
-    bool m_failed = false;
-    bool m_reported = false;
-    bool m_replyFailed = false;
+    qint64 m_maxBytes = 0;
     QElapsedTimer m_clock;
     qint64 m_lastLogMs = -1;
     qint64 m_lastLogReceived = 0;

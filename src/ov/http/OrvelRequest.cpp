@@ -13,16 +13,17 @@
 #include <QtDebug>
 
 OrvelRequest::OrvelRequest(QNetworkReply *reply, const QString &url, int timeout)
-    : m_reply(reply)
+    : m_outcome(this, reply)
     , m_url(url)
     , m_timeout(timeout)
 {
     qInfo() << "request url : " << OrvelHttpManager::logSafeUrl(url);
     connect(this, &OrvelRequest::onFinish, this, &QObject::deleteLater);
+    m_outcome.addTimer(&m_timer);
 
     if (!reply) {
         // Nothing was sent. Report it once the creator has connected.
-        QTimer::singleShot(0, this, [this] {
+        m_outcome.reportLater([this] {
             qWarning() << "request could not start :" << OrvelHttpManager::logSafeUrl(m_url);
             fail(HTTP_ERROR_NETWORK, 0, QStringLiteral("network error !"));
         });
@@ -31,6 +32,7 @@ OrvelRequest::OrvelRequest(QNetworkReply *reply, const QString &url, int timeout
     m_urlHasParam = reply->url().toString();
 
     connect(reply, &QNetworkReply::readyRead, this, &OrvelRequest::onReadyRead);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &OrvelRequest::onMetaDataChanged);
     connect(reply, &QNetworkReply::finished, this, &OrvelRequest::onReplyFinished);
     connect(reply, &QNetworkReply::errorOccurred, this, &OrvelRequest::onReplyError);
     connect(reply, &QNetworkReply::sslErrors, this, &OrvelRequest::onReplysslError);
@@ -43,49 +45,45 @@ OrvelRequest::OrvelRequest(QNetworkReply *reply, const QString &url, int timeout
     }
 }
 
-OrvelRequest::~OrvelRequest()
-{
-    m_timer.stop();
-    dropReply();
-}
+OrvelRequest::~OrvelRequest() = default;
 
-void OrvelRequest::dropReply()
+void OrvelRequest::fail(int errType, int errCode, const QString &err, OrvelRequestOutcome::Kind kind)
 {
-    if (!m_reply)
+    if (!m_outcome.take(kind))
         return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    OrvelHttpManager::stopReply(reply, this, m_replyFailed);
-    reply->deleteLater();
-}
-
-bool OrvelRequest::takeOutcome()
-{
-    if (m_reported)
-        return false;
-    m_reported = true;
-    m_timer.stop();
-    return true;
-}
-
-void OrvelRequest::fail(int errType, int errCode, const QString &err)
-{
-    if (!takeOutcome())
-        return;
-    m_failed = true;
     emit onFail(errType, errCode, err);
     emit onFinish();
 }
 
+void OrvelRequest::succeed()
+{
+    if (!m_outcome.take(OrvelRequestOutcome::Succeeded))
+        return;
+    emit onSuccess(QString::fromUtf8(m_response));
+    emit onSuccessByte(m_response);
+    emit onFinish();
+}
+
+void OrvelRequest::failTooLarge(qint64 size)
+{
+    QNetworkReply *reply = m_outcome.reply();
+    const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    qWarning() << "request answer too large :" << OrvelHttpManager::logSafeUrl(m_url) << size << "bytes, limit"
+               << kMaxAnswerBytes;
+    m_response.clear();
+    m_response.squeeze();
+    m_outcome.releaseReply();
+    fail(HTTP_ERROR_NETWORK, status, QStringLiteral("network error !"));
+}
+
 void OrvelRequest::quit()
 {
-    if (m_reported)
+    if (m_outcome.isTaken())
         return;
     qInfo() << "quit request : " << OrvelHttpManager::logSafeUrl(m_url);
-    m_cancelled = true;
-    takeOutcome();
+    m_outcome.take(OrvelRequestOutcome::Cancelled);
     // The aborted reply's own signals are not ours to report any more.
-    dropReply();
+    m_outcome.releaseReply();
     emit onQuit();
     emit onFinish();
 }
@@ -120,34 +118,51 @@ void OrvelRequest::setAcceptAnyAnswer(bool accept)
     m_acceptAnyAnswer = accept;
 }
 
+void OrvelRequest::onMetaDataChanged()
+{
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
+        return;
+    // A declared length past the limit is refused before any of the body is read.
+    bool known = false;
+    const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && declared > kMaxAnswerBytes)
+        failTooLarge(declared);
+}
+
 void OrvelRequest::onReadyRead()
 {
-    if (m_reply && !m_reported)
-        m_response.append(m_reply->readAll());
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
+        return;
+    // Read no further than one byte past the limit: that byte proves the answer too large.
+    const qint64 room = kMaxAnswerBytes - m_response.size() + 1;
+    m_response.append(reply->read(qMin(room, reply->bytesAvailable())));
+    if (m_response.size() > kMaxAnswerBytes)
+        failTooLarge(m_response.size());
 }
 
 void OrvelRequest::onReplyFinished()
 {
-    if (m_reported || !m_reply)
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
         return;
-    m_response.append(m_reply->readAll());
+    onReadyRead();
+    if (m_outcome.isTaken())
+        return;
     // Some failures arrive only as the finished reply's error state.
-    if (m_reply->error() != QNetworkReply::NoError) {
-        onReplyError(m_reply->error());
+    if (reply->error() != QNetworkReply::NoError) {
+        onReplyError(reply->error());
         return;
     }
     saveSessionCookie();
 
     if (m_acceptAnyAnswer) {
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 200 && status < 300) {
-            takeOutcome();
-            emit onSuccess(QString::fromUtf8(m_response));
-            emit onSuccessByte(m_response);
-            emit onFinish();
-        } else {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 200 && status < 300)
+            succeed();
+        else
             fail(HTTP_ERROR_NETWORK, status, QStringLiteral("network error !"));
-        }
         return;
     }
 
@@ -163,10 +178,7 @@ void OrvelRequest::onReplyFinished()
     const int errorCode = object.value(QStringLiteral("errorCode")).toInt();
     if (errorCode == 200) {
         qInfo() << "request finish : " << OrvelHttpManager::logSafeUrl(m_url);
-        takeOutcome();
-        emit onSuccess(QString::fromUtf8(m_response));
-        emit onSuccessByte(m_response);
-        emit onFinish();
+        succeed();
         return;
     }
     const QString errorMsg = object.value(QStringLiteral("errorMsg")).toString();
@@ -178,44 +190,41 @@ void OrvelRequest::onReplyFinished()
 
 void OrvelRequest::onReplyError(QNetworkReply::NetworkError code)
 {
-    if (m_reported || !m_reply)
+    QNetworkReply *reply = m_outcome.reply();
+    if (m_outcome.isTaken() || !reply)
         return;
     if (code == QNetworkReply::SslHandshakeFailedError) {
         onReplysslError({});
         return;
     }
-    m_replyFailed = true;
-    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_outcome.markReplyFailed();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qWarning() << "request network error :" << OrvelHttpManager::logSafeUrl(m_url)
                << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code) << status;
-    dropReply();
+    m_outcome.releaseReply();
     fail(HTTP_ERROR_NETWORK, status, QStringLiteral("network error !"));
 }
 
 void OrvelRequest::onReplysslError(const QList<QSslError> &errors)
 {
-    if (m_reported || !m_reply)
+    if (m_outcome.isTaken() || !m_outcome.reply())
         return;
     qWarning() << "request ssl error :" << OrvelHttpManager::logSafeUrl(m_url) << errors;
-    // The errors are not ignored, so the reply fails the handshake on its own; its later signals
-    // are no longer ours. It is released with this request.
-    m_reply->disconnect(this);
-    m_replyFailed = true;
-    OrvelHttpManager::instance().clearConnectionCacheLater();
+    // The errors are not ignored; the reply is released with this request.
+    m_outcome.leaveAfterSslError();
     fail(HTTP_ERROR_SSL, OrvelHttpErrorCode::SSL, QStringLiteral("ssl error !"));
 }
 
 void OrvelRequest::onTimeout()
 {
-    if (m_reported)
+    if (m_outcome.isTaken())
         return;
-    m_timedOut = true;
     qWarning() << "request time out :" << OrvelHttpManager::logSafeUrl(m_url);
-    dropReply();
-    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"));
+    m_outcome.releaseReply();
+    fail(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"), OrvelRequestOutcome::TimedOut);
 }
 
 void OrvelRequest::saveSessionCookie()
 {
-    OrvelHttpManager::instance().captureSessionCookie(m_reply);
+    OrvelHttpManager::instance().captureSessionCookie(m_outcome.reply());
 }

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "http/OrvelRequestOutcome.h"
+
 // One API call in flight. It reports exactly one outcome (onSuccess followed by onSuccessByte, one
 // onFail, or onQuit), then onFinish, and deletes itself on the next turn of the event loop.
 // Callers connect right after the builder returns and drop the pointer at the outcome.
@@ -28,6 +30,10 @@ public:
     QVariant getUserData() const;
     int getTimeout() const;
 
+    // No API answer comes near this; a bigger body is refused as a network error and its
+    // transfer aborted, so a hostile or broken server cannot fill the memory.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
     // For endpoints outside the service API (the cloud log tracking): any 2xx answer is success
     // and the body is not read as the answer envelope.
     void setAcceptAnyAnswer(bool accept);
@@ -41,6 +47,7 @@ signals:
 
 private slots:
     void onReadyRead();
+    void onMetaDataChanged();
     void onReplyFinished();
     void onReplyError(QNetworkReply::NetworkError code);
     void onReplysslError(const QList<QSslError> &errors);
@@ -48,21 +55,17 @@ private slots:
 
 private:
     void saveSessionCookie();
-    void fail(int errType, int errCode, const QString &err);
-    bool takeOutcome();
-    void dropReply();
+    void fail(int errType, int errCode, const QString &err,
+              OrvelRequestOutcome::Kind kind = OrvelRequestOutcome::Failed);
+    void succeed();
+    void failTooLarge(qint64 size);
 
-    QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
+    OrvelRequestOutcome m_outcome;
     QString m_url;
     QString m_urlHasParam;
     int m_timeout = 0;
     QByteArray m_response;
-    bool m_cancelled = false;
-    bool m_failed = false;
-    bool m_timedOut = false;
-    bool m_reported = false;
-    bool m_replyFailed = false;
     bool m_acceptAnyAnswer = false;
     QVariant m_userData;
 };

@@ -4,8 +4,8 @@
 #include "http/OrvelHttpFileRequest.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelSessionData.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

@@ -4,7 +4,7 @@
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelJson.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

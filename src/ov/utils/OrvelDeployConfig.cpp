@@ -9,24 +9,49 @@
 
 namespace {
 
+// What a host value holds besides scheme, host and port, or empty when nothing. User info, a query
+// or a fragment would change where the requests go or what they send (the API path put after
+// "https://h/base?x=1#frag" lands in the fragment); a path only where the value is a base address.
+QString extraParts(const QUrl &url, bool pathAllowed)
+{
+    QStringList parts;
+    if (!url.userInfo().isEmpty())
+        parts << QStringLiteral("user info");
+    if (!pathAllowed && !url.path().isEmpty())
+        parts << QStringLiteral("path");
+    if (url.hasQuery())
+        parts << QStringLiteral("query");
+    if (url.hasFragment())
+        parts << QStringLiteral("fragment");
+    return parts.join(QStringLiteral(", "));
+}
+
 // A host value with the scheme it must have; anything else is refused so that a typo can never
-// turn an HTTPS line into plain text.
-QString hostValue(const QSettings &ini, const QString &key, const QStringList &schemes)
+// turn an HTTPS line into plain text. The warning names the value, never what it holds (user info
+// may be a password).
+QString hostValue(const QSettings &ini, const QString &key, const QStringList &schemes, bool pathAllowed = false)
 {
     QString value = ini.value(key).toString().trimmed();
     while (value.endsWith(QLatin1Char('/')))
         value.chop(1);
     if (value.isEmpty())
         return QString();
-    const QUrl url(value);
+    const QUrl url(value, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !schemes.contains(url.scheme())) {
-        qWarning() << "deploy config: refused" << key << value << "- expected scheme" << schemes.join(QLatin1Char('/'));
+        qWarning() << "deploy config: refused" << key << "- expected scheme" << schemes.join(QLatin1Char('/'))
+                   << "and a host";
+        return QString();
+    }
+    const QString extra = extraParts(url, pathAllowed);
+    if (!extra.isEmpty()) {
+        qWarning() << "deploy config: refused" << key << "- only scheme, host and port are allowed, not" << extra;
         return QString();
     }
     return value;
 }
 
-// A site named by host only: a scheme written in the file is dropped, the links add their own.
+// A site named by host (and port) only: a scheme written in the file is dropped, the links add
+// their own.
 QString siteValue(const QSettings &ini, const QString &key)
 {
     QString host = ini.value(key).toString().trimmed();
@@ -35,6 +60,14 @@ QString siteValue(const QSettings &ini, const QString &key)
         host = host.mid(scheme + 3);
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
+    if (host.isEmpty())
+        return QString();
+    const QUrl url(QStringLiteral("http://") + host, QUrl::StrictMode);
+    const QString extra = url.isValid() && !url.host().isEmpty() ? extraParts(url, false) : QStringLiteral("no host");
+    if (!extra.isEmpty()) {
+        qWarning() << "deploy config: refused" << key << "- only host and port are allowed, not" << extra;
+        return QString();
+    }
     return host;
 }
 
@@ -79,7 +112,8 @@ bool OrvelDeployConfig::load(const QString &path)
         v.teacherApi = hostValue(ini, QStringLiteral("hosts/teacher_api"), any);
         v.devApi = hostValue(ini, QStringLiteral("hosts/dev_api"), any);
         v.web = hostValue(ini, QStringLiteral("hosts/web"), any);
-        v.devWeb = hostValue(ini, QStringLiteral("hosts/dev_web"), any);
+        // The development web address is a host with a base path.
+        v.devWeb = hostValue(ini, QStringLiteral("hosts/dev_web"), any, true);
         v.logTrack = hostValue(ini, QStringLiteral("hosts/log_track"), any);
         v.mqtt = ini.value(QStringLiteral("mqtt/host")).toString().trimmed();
         v.playbackSite = siteValue(ini, QStringLiteral("hosts/playback_site"));

@@ -1,8 +1,8 @@
 #include "utils/OrvelIniValue.h"
 
 #include "utils/OrvelAppContext.h"
-#include "utils/OrvelVersion.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelVersion.h"
 
 #include <QCoreApplication>
 #include <QDir>

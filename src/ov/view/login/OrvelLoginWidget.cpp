@@ -1,11 +1,12 @@
 #include "view/login/OrvelLoginWidget.h"
 
 #include "app/OrvelEvents.h"
-#include "controller/OrvelLoginController.h"
-#include "utils/OrvelVersion.h"
-#include "view/login/OrvelNetworkSettingDialog.h"
-#include "utils/OrvelViewIds.h"
+#include "controller/IOrvelCtroller.h"
+#include "http/OrvelImageUtils.h"
 #include "http/OrvelHttpErrorCode.h"
+#include "utils/OrvelVersion.h"
+#include "utils/OrvelViewIds.h"
+#include "view/login/OrvelNetworkSettingDialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -103,7 +105,6 @@ OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
     , OrvelView(OrvelViewIds::LOGIN)
     , autoLoginAllowed(autoLoginAllowed)
 {
-    controller = dynamic_cast<OrvelLoginController *>(getController());
     buildForm();
     setAttribute(Qt::WA_TranslucentBackground);
     stakedWidget->setCurrentWidget(loginPage);
@@ -127,7 +128,7 @@ OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
     onInputChanged();
 
     // Last: the controller fills the form, which may start an automatic sign-in right here.
-    if (controller)
+    if (IOrvelCtroller *controller = getController())
         controller->setupView(this);
 }
 
@@ -312,6 +313,11 @@ OrvelNetworkSettingDialog *OrvelLoginWidget::networkSettingDialog() const
     return networkDialog;
 }
 
+bool OrvelLoginWidget::hasController() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&OrvelLoginWidget::loginRequested));
+}
+
 void OrvelLoginWidget::onInputChanged()
 {
     btnLogin->setEnabled(isInputValid());
@@ -319,7 +325,7 @@ void OrvelLoginWidget::onInputChanged()
 
 void OrvelLoginWidget::onLogin()
 {
-    if (!btnLogin->isEnabled() || !isInputValid() || !controller)
+    if (!btnLogin->isEnabled() || !isInputValid() || !hasController())
         return;
     OrvelLoginInfo info;
     info.username = editMobile->text();
@@ -329,14 +335,13 @@ void OrvelLoginWidget::onLogin()
     // The loading page comes first, so that an outcome reported at once can take it away again.
     stakedWidget->setCurrentWidget(loaddingPage);
     btnCancelLogin->setFocus();
-    controller->login(info);
+    emit loginRequested(info);
 }
 
 void OrvelLoginWidget::onCancelLogin()
 {
     QPointer<OrvelLoginWidget> self(this);
-    if (controller)
-        controller->cancelLogin();
+    emit cancelLoginRequested();
     if (!self)
         return;
     stakedWidget->setCurrentWidget(loginPage);
@@ -419,7 +424,7 @@ void OrvelLoginWidget::setAvatar(const QString &path)
 {
     QImage circle(80, 80, QImage::Format_ARGB32_Premultiplied);
     circle.fill(Qt::transparent);
-    const QImage picture(path);
+    const QImage picture = OrvelImageUtils::readImage(path);
     if (!picture.isNull()) {
         QPainter painter(&circle);
         painter.setRenderHint(QPainter::Antialiasing);

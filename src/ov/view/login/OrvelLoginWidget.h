@@ -6,7 +6,6 @@
 
 #include <QPointer>
 
-class OrvelLoginController;
 class OrvelNetworkSettingDialog;
 class QCheckBox;
 class QFrame;
@@ -38,6 +37,12 @@ public:
     bool isLoadingPageShown() const;
     OrvelNetworkSettingDialog *networkSettingDialog() const;
 
+signals:
+    // The window asks; its controller (connected when it binds the window) answers through the
+    // calls above. Without a controller the window stays on its form.
+    void loginRequested(const OrvelLoginInfo &info);
+    void cancelLoginRequested();
+
 public slots:
     void onInputChanged();
     void onLogin();
@@ -53,7 +58,8 @@ private:
     void buildForm();
     void retranslate();
 
-    OrvelLoginController *controller = nullptr;
+    bool hasController() const;
+
     const bool autoLoginAllowed;
 
     QFrame *widgetRoot = nullptr;

@@ -2,7 +2,7 @@
 
 #include "http/OrvelHttpApi.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
 
 #include <QButtonGroup>
 #include <QEvent>

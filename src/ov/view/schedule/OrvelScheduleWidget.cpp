@@ -2,9 +2,9 @@
 
 #include "app/OrvelEvents.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
 #include "view/common/OrvelMessagePresenter.h"
 #include "view/common/OrvelQuitWidget.h"
-#include "utils/OrvelViewIds.h"
 
 #include <QPointer>
 
@@ -26,9 +26,8 @@ void OrvelScheduleWidget::onBtnCloseClicked()
     // dialog, its child, goes with it.
     QPointer<OrvelQuitWidget> dialog = new OrvelQuitWidget(this);
     connect(dialog, &OrvelQuitWidget::quitApp, [] { OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT); });
-    connect(dialog, &OrvelQuitWidget::logoutApp, [] {
-        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
-    });
+    connect(dialog, &OrvelQuitWidget::logoutApp,
+            [] { OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN); });
     dialog->exec();
     delete dialog.data();
 }

@@ -1,6 +1,6 @@
 #include "view/schedule/student/OrvelBannerLabel.h"
 
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "view/schedule/OrvelWebOpener.h"
 
 #include <QLabel>
@@ -106,7 +106,7 @@ void OrvelBannerLabel::showNext()
         const QString path = OrvelImageUtils::instance().getImage(banner.src, banner.localPath);
         if (path.isEmpty())
             return; // downloading; onImageDownload advances once it is there
-        pictures.insert(banner.src, scaled(QPixmap(path)));
+        pictures.insert(banner.src, scaled(QPixmap::fromImage(OrvelImageUtils::readImage(path))));
         // Every picture on disk is loaded in one go; the turn ends on the first one cached twice.
         if (banners.size() == 1 && curLabel)
             return;
@@ -120,7 +120,7 @@ void OrvelBannerLabel::onImageDownload(const QString &url, const QString &filePa
         ours = ours || banner.src == url;
     if (!ours)
         return;
-    pictures.insert(url, QPixmap(filePath));
+    pictures.insert(url, QPixmap::fromImage(OrvelImageUtils::readImage(filePath)));
     showNext();
 }
 

@@ -2,14 +2,15 @@
 
 #include "app/OrvelEvents.h"
 #include "controller/OrvelStuScheduleController.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelViewIds.h"
 #include "view/schedule/OrvelPlainText.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
 #include "view/schedule/student/OrvelTimeLabelList.h"
-#include "utils/OrvelViewIds.h"
 
 #include <QEvent>
 #include <QImage>
@@ -46,9 +47,8 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
         if (notice->isVisible())
             notice->raise();
     });
-    connect(form->btnSetting, &QPushButton::clicked, this, [this] {
-        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this);
-    });
+    connect(form->btnSetting, &QPushButton::clicked, this,
+            [this] { OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this); });
     connect(classDetail, &OrvelClassDetailWidget::sigDownload, this, [](const OrvelMaterialBaseInfo &info) {
         OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, info);
     });
@@ -93,7 +93,7 @@ void OrvelStuScheduleWidget::onAnimationDownloadStatus(const QString &, const Nx
 
 void OrvelStuScheduleWidget::setUserAvatar(const QString &path)
 {
-    QPixmap picture(path);
+    QPixmap picture = QPixmap::fromImage(OrvelImageUtils::readImage(path));
     if (!picture.isNull())
         picture = picture.scaled(80, 80, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage round(80, 80, QImage::Format_ARGB32_Premultiplied);

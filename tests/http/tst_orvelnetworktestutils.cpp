@@ -3,7 +3,7 @@
 #include "DeployStandIn.h"
 #include "StandInService.h"
 #include "http/OrvelHttpApi.h"
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
 
 // The server-line test: one POST per line-test URL, the answer time turned into a level.
 class tst_OrvelNetworkTestUtils : public QObject

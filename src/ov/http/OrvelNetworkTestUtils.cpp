@@ -1,4 +1,4 @@
-#include "utils/OrvelNetworkTestUtils.h"
+#include "http/OrvelNetworkTestUtils.h"
 
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelHttpManager.h"
