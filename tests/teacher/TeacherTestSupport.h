@@ -10,7 +10,7 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelSessionData.h"
 #include "view/schedule/OrvelScheduleClock.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/OrvelTeaScheduleModel.h"
 #include "utils/OrvelHelper.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

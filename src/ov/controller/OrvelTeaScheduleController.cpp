@@ -4,7 +4,7 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelTeaScheduleModel.h"
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelSessionData.h"
 #include "view/common/OrvelMessagePresenter.h"

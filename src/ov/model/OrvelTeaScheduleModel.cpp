@@ -1,6 +1,6 @@
 #include "model/OrvelTeaScheduleModel.h"
 
-#include "utils/OrvelImageUtils.h"
+#include "http/OrvelImageUtils.h"
 #include "utils/OrvelJson.h"
 
 #include <QJsonArray>
