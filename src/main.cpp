@@ -19,8 +19,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(edition);
 
     OrvelStartup::setApplicationAttributes();
-    if (!OrvelScreenScale::userScaleSet())
-        applyScreenScaleFactors();
+    applyScreenScaleFactors();
 
     QtSingleApplication app(edition, argc, argv);
     QCoreApplication::setApplicationName(edition);

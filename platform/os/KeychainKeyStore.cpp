@@ -3,6 +3,8 @@
 #include <qt5keychain/keychain.h>
 
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -38,6 +40,29 @@ std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, int timeoutMs)
     if (!outcome->done)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     return outcome;
+}
+
+// Starts the job and hands its outcome to done on the context's thread once it ends. The outcome is
+// copied out of the job at once (the job deletes itself) and delivered queued, so done never runs
+// inside the call, even when the job ends at its start.
+void startJob(QKeychain::Job *job, QObject *context, std::function<void(const JobOutcome &)> done)
+{
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    QPointer<QObject> target(context);
+    QObject::connect(job, &QKeychain::Job::finished, job, [target, done = std::move(done)](QKeychain::Job *finished) {
+        if (!target)
+            return;
+        JobOutcome outcome;
+        outcome.done = true;
+        outcome.error = finished->error();
+        outcome.errorString = finished->errorString();
+        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
+            outcome.data = read->binaryData();
+        QMetaObject::invokeMethod(
+            target, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
+    });
+    job->start();
 }
 
 SecretKeyStore::Status statusOf(const JobOutcome &outcome, QString *error)
@@ -87,4 +112,27 @@ SecretKeyStore::Status KeychainKeyStore::writeKey(const QString &name, const QBy
     const auto outcome = runJob(job, m_timeoutMs);
     const Status status = statusOf(*outcome, error);
     return status == Status::NotFound ? Status::Unavailable : status;
+}
+
+void KeychainKeyStore::readKeyAsync(const QString &name, QObject *context, Answer done)
+{
+    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(name);
+    startJob(job, context, [done = std::move(done)](const JobOutcome &outcome) {
+        QString error;
+        const Status status = statusOf(outcome, &error);
+        done(status, status == Status::Ok ? outcome.data : QByteArray(), error);
+    });
+}
+
+void KeychainKeyStore::writeKeyAsync(const QString &name, const QByteArray &key, QObject *context, Answer done)
+{
+    auto *job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(name);
+    job->setBinaryData(key);
+    startJob(job, context, [done = std::move(done)](const JobOutcome &outcome) {
+        QString error;
+        const Status status = statusOf(outcome, &error);
+        done(status == Status::NotFound ? Status::Unavailable : status, QByteArray(), error);
+    });
 }

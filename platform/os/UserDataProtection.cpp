@@ -2,6 +2,8 @@
 
 #include "SecretKeyStore.h"
 
+#include <QObject>
+
 #include <sodium.h>
 
 namespace {
@@ -11,6 +13,7 @@ const QByteArray kMagic = QByteArrayLiteral("TVP1");
 UserDataProtection::UserDataProtection(std::shared_ptr<SecretKeyStore> store, const QString &keyName)
     : m_store(std::move(store))
     , m_keyName(keyName)
+    , m_answers(std::make_unique<QObject>())
 {
     if (sodium_init() < 0)
         m_store.reset(); // no working random source: refuse to protect anything
@@ -18,6 +21,9 @@ UserDataProtection::UserDataProtection(std::shared_ptr<SecretKeyStore> store, co
 
 UserDataProtection::~UserDataProtection()
 {
+    m_answers.reset();
+    for (Waiting &waiting : m_waiting)
+        sodium_memzero(waiting.plain.data(), size_t(waiting.plain.size()));
     if (!m_key.isEmpty())
         sodium_memzero(m_key.data(), size_t(m_key.size()));
 }
@@ -63,10 +69,8 @@ bool UserDataProtection::loadKey(bool create, QString *error)
     return true;
 }
 
-bool UserDataProtection::protect(const QByteArray &plain, QByteArray *protectedData, QString *error)
+QByteArray UserDataProtection::seal(const QByteArray &plain) const
 {
-    if (!loadKey(true, error))
-        return false;
     QByteArray out(kMagic.size() + int(crypto_secretbox_NONCEBYTES) + int(crypto_secretbox_MACBYTES) + plain.size(),
                    Qt::Uninitialized);
     memcpy(out.data(), kMagic.constData(), size_t(kMagic.size()));
@@ -76,8 +80,79 @@ bool UserDataProtection::protect(const QByteArray &plain, QByteArray *protectedD
     crypto_secretbox_easy(cipher, reinterpret_cast<const unsigned char *>(plain.constData()),
                           static_cast<unsigned long long>(plain.size()), nonce,
                           reinterpret_cast<const unsigned char *>(m_key.constData()));
-    *protectedData = out;
+    return out;
+}
+
+bool UserDataProtection::protect(const QByteArray &plain, QByteArray *protectedData, QString *error)
+{
+    if (!loadKey(true, error))
+        return false;
+    *protectedData = seal(plain);
     return true;
+}
+
+void UserDataProtection::protectAsync(const QByteArray &plain, QObject *context, Sealed done)
+{
+    if (m_key.size() == int(crypto_secretbox_KEYBYTES)) {
+        done(true, seal(plain), QString());
+        return;
+    }
+    if (!m_store) {
+        done(false, QByteArray(), QStringLiteral("no secret store"));
+        return;
+    }
+    m_waiting.push_back({plain, QPointer<QObject>(context), std::move(done)});
+    // One question at a time: two key creations at once would leave data sealed under a lost key.
+    if (m_asking)
+        return;
+    m_asking = true;
+    m_store->readKeyAsync(m_keyName, m_answers.get(), [this](SecretKeyStore::Status status, const QByteArray &key,
+                                                             const QString &error) {
+        onKeyRead(int(status), key, error);
+    });
+}
+
+void UserDataProtection::onKeyRead(int statusValue, const QByteArray &key, const QString &error)
+{
+    const auto status = SecretKeyStore::Status(statusValue);
+    if (status == SecretKeyStore::Status::Ok && key.size() == int(crypto_secretbox_KEYBYTES)) {
+        m_key = key;
+        finishWaiting(true, QString());
+        return;
+    }
+    if (status == SecretKeyStore::Status::Ok) {
+        finishWaiting(false, QStringLiteral("stored key has an unexpected size"));
+        return;
+    }
+    if (status == SecretKeyStore::Status::Unavailable) {
+        finishWaiting(false, error);
+        return;
+    }
+    QByteArray fresh(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
+    randombytes_buf(fresh.data(), size_t(fresh.size()));
+    m_store->writeKeyAsync(m_keyName, fresh, m_answers.get(),
+                           [this, fresh](SecretKeyStore::Status written, const QByteArray &, const QString &why) mutable {
+                               if (written == SecretKeyStore::Status::Ok)
+                                   m_key = fresh;
+                               sodium_memzero(fresh.data(), size_t(fresh.size()));
+                               finishWaiting(written == SecretKeyStore::Status::Ok, why);
+                           });
+}
+
+void UserDataProtection::finishWaiting(bool ok, const QString &error)
+{
+    m_asking = false;
+    std::vector<Waiting> waiting;
+    waiting.swap(m_waiting);
+    for (Waiting &entry : waiting) {
+        if (entry.context) {
+            if (ok)
+                entry.done(true, seal(entry.plain), QString());
+            else
+                entry.done(false, QByteArray(), error);
+        }
+        sodium_memzero(entry.plain.data(), size_t(entry.plain.size()));
+    }
 }
 
 bool UserDataProtection::unprotect(const QByteArray &protectedData, QByteArray *plain, QString *error)

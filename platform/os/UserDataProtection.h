@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class QObject;
 class SecretKeyStore;
 
 // Protects small secrets of the current user (the remembered password) at rest: authenticated
@@ -22,14 +26,35 @@ public:
     UserDataProtection &operator=(const UserDataProtection &) = delete;
 
     // Creates the key in the store on first use. False (and *error) when the store is not there.
+    // Waits for the store; windows use protectAsync.
     bool protect(const QByteArray &plain, QByteArray *protectedData, QString *error);
+
+    using Sealed = std::function<void(bool ok, const QByteArray &protectedData, const QString &error)>;
+    // protect without waiting for the store: done runs at once when the key is already at hand,
+    // otherwise once the store has answered (possibly much later, or never), and not at all when
+    // the context is gone by then. Calls made while the store is being asked wait for the same answer.
+    void protectAsync(const QByteArray &plain, QObject *context, Sealed done);
     // False when the data is not ours, was altered, or the key is missing.
     bool unprotect(const QByteArray &protectedData, QByteArray *plain, QString *error);
 
 private:
+    struct Waiting
+    {
+        QByteArray plain;
+        QPointer<QObject> context;
+        Sealed done;
+    };
+
     bool loadKey(bool create, QString *error);
+    QByteArray seal(const QByteArray &plain) const;
+    void onKeyRead(int status, const QByteArray &key, const QString &error);
+    void finishWaiting(bool ok, const QString &error);
 
     std::shared_ptr<SecretKeyStore> m_store;
     QString m_keyName;
     QByteArray m_key; // kept for the run once read, wiped at the end
+    // Receives the store's answers; goes first at destruction, so no answer reaches a freed object.
+    std::unique_ptr<QObject> m_answers;
+    bool m_asking = false;
+    std::vector<Waiting> m_waiting;
 };

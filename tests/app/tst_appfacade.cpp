@@ -172,14 +172,17 @@ void tst_appfacade::viewBindingAndRelease()
             QCOMPARE(login->boundView(), static_cast<IOrvelView *>(&second));
         }
         QVERIFY(!login->boundView());
-        // The first view binds again only by its own constructor; its destruction must not unbind
-        // a view it does not own.
-        ProbeView third(QStringLiteral("orvel_login"));
-        {
-            ProbeView older(QStringLiteral("orvel_admin_schedule")); // no controller: nothing to bind
-            QVERIFY(!older.getController());
-        }
-        QCOMPARE(login->boundView(), static_cast<IOrvelView *>(&third));
+    }
+    QVERIFY(!login->boundView());
+    {
+        // An older view that goes while a newer one is bound must not unbind the newer one.
+        auto *older = new ProbeView(QStringLiteral("orvel_login"));
+        ProbeView newer(QStringLiteral("orvel_login"));
+        QCOMPARE(login->boundView(), static_cast<IOrvelView *>(&newer));
+        delete older;
+        QCOMPARE(login->boundView(), static_cast<IOrvelView *>(&newer));
+        ProbeView unbound(QStringLiteral("orvel_admin_schedule")); // no controller: nothing to bind
+        QVERIFY(!unbound.getController());
     }
     QVERIFY(!login->boundView());
 

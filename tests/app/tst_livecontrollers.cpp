@@ -23,6 +23,7 @@ private slots:
     void init();
     void cleanup();
     void loginCompleteStartsTheEngineOnce();
+    void joinWhileInClassIsIgnored_data();
     void joinWhileInClassIsIgnored();
     void videoControllerOwnsItsPingThread();
 
@@ -73,13 +74,31 @@ void tst_livecontrollers::videoControllerOwnsItsPingThread()
     QVERIFY(!ping);
 }
 
+void tst_livecontrollers::joinWhileInClassIsIgnored_data()
+{
+    QTest::addColumn<bool>("inClass");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("in class: ignored") << true << "join class ignored, already in class: \"c-2\"";
+    QTest::newRow("out of class: joined") << false << "join class \"c-2\"";
+}
+
 void tst_livecontrollers::joinWhileInClassIsIgnored()
 {
-    OrvelSessionData::instance().setInClass(true);
+    QFETCH(bool, inClass);
+    QFETCH(QString, logged);
+    OrvelSessionData::instance().setInClass(inClass);
     OrvelSessionData::instance().setClassId(QStringLiteral("c-1"));
-    QTest::ignoreMessage(QtInfoMsg, "join class ignored, already in class: \"c-2\"");
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) { lines << text; });
     OrvelEvents::dispatch(OrvelEvents::JOIN_CLASS, QStringLiteral("c-2"));
+    qInstallMessageHandler(previous);
+
+    // Exactly one outcome: the join goes ahead out of class, and never while a class runs.
+    QCOMPARE(lines.filter(QStringLiteral("join class")), QStringList{logged});
     QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("c-1"));
+    QCOMPARE(OrvelSessionData::instance().isInClass(), inClass);
 }
 
 QTEST_MAIN(tst_livecontrollers)

@@ -8,7 +8,8 @@ class tst_screenscale : public QObject
 private slots:
     void factors_data();
     void factors();
-    void userSettingIsLeftAlone();
+    void environmentSide_data();
+    void environmentSide();
 };
 
 void tst_screenscale::factors_data()
@@ -46,13 +47,70 @@ void tst_screenscale::factors()
     QCOMPARE(double(r.lastFactor), last);
 }
 
-void tst_screenscale::userSettingIsLeftAlone()
+void tst_screenscale::environmentSide_data()
 {
-    QVERIFY(!OrvelScreenScale::userScaleSet());
-    qputenv("QT_SCALE_FACTOR", "1");
-    QVERIFY(OrvelScreenScale::userScaleSet());
-    qunsetenv("QT_SCALE_FACTOR");
-    QCOMPARE(displayScale, 1.0f);
+    QTest::addColumn<QByteArray>("userVariable"); // set by the user before start, or empty
+    QTest::addColumn<QList<QSize>>("screens");
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QByteArray>("written");      // QT_SCREEN_SCALE_FACTORS afterwards, "-" for unset
+    QTest::addColumn<double>("scale");            // displayScale afterwards
+
+    QTest::newRow("1080p at 150%: written")
+        << QByteArray() << QList<QSize>{{1920, 1080}} << 1.5 << QByteArray("1.5;") << 1.5;
+    QTest::newRow("two screens, last one large")
+        << QByteArray() << QList<QSize>{{1366, 768}, {3840, 2160}} << 1.0 << QByteArray("1;2;") << 2.0;
+    QTest::newRow("small last screen: not written, scale of the last screen")
+        << QByteArray() << QList<QSize>{{2560, 1440}, {1366, 768}} << 1.0 << QByteArray("-") << 1.0;
+    QTest::newRow("no screen: nothing") << QByteArray() << QList<QSize>{} << 1.5 << QByteArray("-") << 0.5;
+    for (const char *variable : {"QT_AUTO_SCREEN_SCALE_FACTOR", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
+        QTest::addRow("user set %s", variable)
+            << QByteArray(variable) << QList<QSize>{{3840, 2160}} << 1.0 << QByteArray("-") << 0.5;
+}
+
+void tst_screenscale::environmentSide()
+{
+    QFETCH(QByteArray, userVariable);
+    QFETCH(QList<QSize>, screens);
+    QFETCH(double, dpi);
+    QFETCH(QByteArray, written);
+    QFETCH(double, scale);
+
+    const char *variables[] = {"QT_AUTO_SCREEN_SCALE_FACTOR", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"};
+    for (const char *variable : variables)
+        qunsetenv(variable);
+    // A value no rule gives, so that "left alone" and "set to 1" differ.
+    displayScale = 0.5f;
+    const QByteArray userValue("0.75");
+    if (!userVariable.isEmpty())
+        qputenv(userVariable.constData(), userValue);
+
+    int listed = 0;
+    const bool applied = OrvelScreenScale::applyToEnvironment([&] {
+        ++listed;
+        return OrvelScreenScale::Screens{screens, dpi};
+    });
+
+    if (!userVariable.isEmpty()) {
+        // The user's choice stands: nothing listed, nothing written, the scale untouched.
+        QVERIFY(!applied);
+        QCOMPARE(listed, 0);
+        QCOMPARE(qgetenv(userVariable.constData()), userValue);
+        for (const char *variable : variables)
+            if (userVariable != variable)
+                QVERIFY2(!qEnvironmentVariableIsSet(variable), variable);
+    } else {
+        QVERIFY(applied);
+        QCOMPARE(listed, 1);
+        if (written == "-")
+            QVERIFY(!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS"));
+        else
+            QCOMPARE(qgetenv("QT_SCREEN_SCALE_FACTORS"), written);
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
+    }
+    QCOMPARE(double(displayScale), scale);
+    for (const char *variable : variables)
+        qunsetenv(variable);
+    displayScale = 1.0f;
 }
 
 QTEST_MAIN(tst_screenscale)

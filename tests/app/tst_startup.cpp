@@ -7,6 +7,7 @@
 #include "app/OrvelViewManager.h"
 #include "controller/OrvelLiveClassController.h"
 #include "controller/OrvelLiveMessageController.h"
+#include "log/OrvelLogger.h"
 #include "view/login/OrvelLoginWidget.h"
 
 #include "OvLiveEngineManager.h"
@@ -70,6 +71,11 @@ void tst_startup::startAndQuit()
         QCOMPARE(app.viewManager()->currentViewName(), QStringLiteral("orvel_login"));
         QVERIFY(window->isVisible());
 
+        // The run's log file takes messages until the quit event.
+        const QString runDir = OrvelLogger::instance().getLogDir();
+        QVERIFY(!runDir.isEmpty());
+        qInfo("start-up test: before the quit");
+
         // Log-out brings a new sign-in window; the old one goes on the next pass of the loop.
         OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
         QPointer<QWidget> second = app.viewManager()->currentWindow();
@@ -79,6 +85,14 @@ void tst_startup::startAndQuit()
 
         QTimer::singleShot(0, [] { OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT); });
         rc = qApp->exec();
+        // The quit event shut the logger down: later messages stay out of the run's files.
+        QVERIFY(OrvelLogger::instance().getLogDir().isEmpty());
+        qInfo("start-up test: after the quit");
+        QFile actionLog(runDir + "action.log");
+        QVERIFY2(actionLog.open(QIODevice::ReadOnly), qPrintable(actionLog.fileName()));
+        const QByteArray logged = actionLog.readAll();
+        QVERIFY(logged.contains("start-up test: before the quit"));
+        QVERIFY(!logged.contains("start-up test: after the quit"));
         QVERIFY(!app.viewManager()->currentWindow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);

@@ -53,12 +53,19 @@ private:
 
 namespace LoginFixture {
 
+// The secret store of the registered sign-in model.
+inline std::shared_ptr<FakeKeyStore> &keyStore()
+{
+    static std::shared_ptr<FakeKeyStore> store = std::make_shared<FakeKeyStore>();
+    return store;
+}
+
 // Registers the sign-in model and controller once per test program (the facade lives for the run).
 inline OrvelLoginController *controller()
 {
     auto &facade = OrvelAppFacade::instance();
     if (!facade.getModel(OrvelViewIds::LOGIN)) {
-        OrvelLoginModel::setKeyStoreForTesting(std::make_shared<FakeKeyStore>());
+        OrvelLoginModel::setKeyStoreForTesting(keyStore());
         facade.registerModel(new OrvelLoginModel(OrvelViewIds::LOGIN));
         facade.registerController(new OrvelLoginController(OrvelViewIds::LOGIN));
     }

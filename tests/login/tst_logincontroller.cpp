@@ -4,11 +4,13 @@
 
 #include "task/OrvelCopyDirThread.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelIniValue.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "view/login/OrvelLoginWidget.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -20,6 +22,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    // First: the model's key must not be at hand yet, so that the store is asked.
+    void signInDoesNotWaitForTheSecretStore();
     void signInByRole_data();
     void signInByRole();
     void secondSignInReplacesUserAndCopiesOnce();
@@ -58,6 +62,41 @@ void tst_logincontroller::cleanup()
     QVERIFY(!controller->boundView());
     QTRY_VERIFY(!controller->isLoginPending());
     OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
+}
+
+void tst_logincontroller::signInDoesNotWaitForTheSecretStore()
+{
+    // A store whose prompt nobody deals with (a keyring that does not exist yet).
+    FakeKeyStore &store = *LoginFixture::keyStore();
+    store.holdAnswers = true;
+    EventRecorder recorder;
+    const auto account = StandInService::student();
+    // A timer due at once runs only if something spins an event loop inside the sign-in.
+    bool loopRan = false;
+    QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+    controller->login(LoginFixture::form(account.username, account.password, 1, 1));
+    QVERIFY2(!loopRan, "the sign-in waited in an event loop");
+    QVERIFY(controller->isLoginPending());
+    QCOMPARE(store.heldCount(), 1);
+    QTRY_COMPARE(recorder.names(), QStringList({"CHANGE_VIEW_EVENT", "HTTP_LOGIN_COMPLETE"}));
+    QCOMPARE(recorder.events.first().second, QStringLiteral("orvel_stu_schedule"));
+    // Signed in while the store still has not answered; the form is stored, its password is not.
+    QCOMPARE(store.heldCount(), 1);
+    const QJsonObject stored = QJsonDocument::fromJson(
+        OrvelIniValue::getUserValue(QLatin1String(OrvelLoginModel::kSettingsKey)).toString().toUtf8()).object();
+    QCOMPARE(stored.value("username").toString(), account.username);
+    QCOMPARE(stored.value("password").toString(), QString());
+
+    // The store refuses in the end: nothing is stored, in the clear least of all.
+    store.available = false;
+    store.answerHeld();
+    QCOMPARE(store.heldCount(), 0);
+    const QString after = OrvelIniValue::getUserValue(QLatin1String(OrvelLoginModel::kSettingsKey)).toString();
+    QCOMPARE(QJsonDocument::fromJson(after.toUtf8()).object().value("password").toString(), QString());
+    QVERIFY(!after.contains(account.password));
+    QVERIFY(store.keys.isEmpty());
+    store.available = true;
+    store.holdAnswers = false;
 }
 
 void tst_logincontroller::signInByRole_data()

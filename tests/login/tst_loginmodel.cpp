@@ -22,6 +22,12 @@ QJsonObject storedObject()
     return QJsonDocument::fromJson(storedText().toUtf8()).object();
 }
 
+// The store answers through the event loop: the password reaches the stored form afterwards.
+bool waitForStoredPassword()
+{
+    return QTest::qWaitFor([] { return !storedObject().value("password").toString().isEmpty(); }, 15000);
+}
+
 OrvelLoginInfo form(const QString &user, const QString &password, int remember, int autoLogin)
 {
     OrvelLoginInfo info;
@@ -46,6 +52,8 @@ private slots:
     void damagedStoredForm();
     void keyGoneFromStore();
     void noSecretStoreStoresNoPassword();
+    void storeAnswersLate_data();
+    void storeAnswersLate();
     void protectionRejectsForeignData();
 };
 
@@ -75,6 +83,7 @@ void tst_loginmodel::roundTripThroughSecretStore()
         model.setLoginInfo(form(QStringLiteral("student01"), password, 1, 1));
         // The copy in memory follows at once.
         QCOMPARE(model.getLoginInfo().password, password);
+        QVERIFY(waitForStoredPassword());
     }
     QVERIFY2(!storedText().contains(QStringLiteral("1234")), qPrintable(storedText()));
 
@@ -88,6 +97,7 @@ void tst_loginmodel::roundTripThroughSecretStore()
 
     // "Remember Me" off still keeps the protected password; the window decides what to show.
     next.setLoginInfo(form(QStringLiteral("student02@example.com"), QStringLiteral("other"), 0, 1));
+    QVERIFY(waitForStoredPassword());
     OrvelLoginModel third;
     QCOMPARE(third.getLoginInfo().password, QStringLiteral("other"));
     QCOMPARE(third.getLoginInfo().shouldRememberPassword, 0);
@@ -97,6 +107,7 @@ void tst_loginmodel::storedFormLayout()
 {
     OrvelLoginModel model;
     model.setLoginInfo(form(QStringLiteral("a@b.c"), QStringLiteral("secret"), 1, 0));
+    QVERIFY(waitForStoredPassword());
     const QString text = storedText();
     // Compact JSON with the keys in sorted order.
     QVERIFY2(text.startsWith(QStringLiteral("{\"avatarUrl\":\"\",\"password\":\"")), qPrintable(text));
@@ -143,6 +154,7 @@ void tst_loginmodel::keyGoneFromStore()
     {
         OrvelLoginModel model;
         model.setLoginInfo(form(QStringLiteral("u"), QStringLiteral("pw"), 1, 0));
+        QVERIFY(waitForStoredPassword());
     }
     QCOMPARE(store->writes, 1);
 
@@ -164,6 +176,7 @@ void tst_loginmodel::keyGoneFromStore()
     {
         OrvelLoginModel model;
         model.setLoginInfo(form(QStringLiteral("u"), QStringLiteral("pw"), 1, 0));
+        QVERIFY(waitForStoredPassword());
     }
     store->keys.clear();
     const int writes = store->writes;
@@ -186,6 +199,49 @@ void tst_loginmodel::noSecretStoreStoresNoPassword()
     QVERIFY(!storedText().contains(QString::fromLatin1(QByteArray("pass1234").toBase64())));
     // The run goes on with the password in memory.
     QCOMPARE(model.getLoginInfo().password, QStringLiteral("pass1234"));
+}
+
+void tst_loginmodel::storeAnswersLate_data()
+{
+    QTest::addColumn<bool>("agrees");
+    QTest::newRow("store refuses after its prompt") << false;
+    QTest::newRow("store agrees after its prompt") << true;
+}
+
+void tst_loginmodel::storeAnswersLate()
+{
+    QFETCH(bool, agrees);
+    auto store = std::make_shared<FakeKeyStore>();
+    store->holdAnswers = true;
+    OrvelLoginModel::setKeyStoreForTesting(store);
+    OrvelLoginModel model;
+    model.setLoginInfo(form(QStringLiteral("student01"), QStringLiteral("pass1234"), 1, 1));
+    // Nothing waits for the store: the form is stored at once, without its password.
+    QCOMPARE(store->heldCount(), 1);
+    QCOMPARE(storedObject().value("username").toString(), QStringLiteral("student01"));
+    QCOMPARE(storedObject().value("password").toString(), QString());
+    QCOMPARE(model.getLoginInfo().password, QStringLiteral("pass1234"));
+    // A second form meanwhile waits for the same answer: one key is made, never two.
+    model.setLoginInfo(form(QStringLiteral("student02@example.com"), QStringLiteral("pass5678"), 1, 0));
+    QCOMPARE(store->heldCount(), 1);
+
+    store->available = agrees;
+    store->answerHeld(); // the key is not there yet: agreeing means it is written next
+    if (agrees) {
+        QCOMPARE(store->heldCount(), 1);
+        store->answerHeld();
+    }
+    QCOMPARE(store->heldCount(), 0);
+    QCOMPARE(storedObject().value("username").toString(), QStringLiteral("student02@example.com"));
+    QVERIFY(!storedText().contains(QStringLiteral("pass1234")) && !storedText().contains(QStringLiteral("pass5678")));
+    if (!agrees) {
+        QCOMPARE(storedObject().value("password").toString(), QString());
+        QVERIFY(store->keys.isEmpty());
+        return;
+    }
+    QCOMPARE(store->keys.size(), 1);
+    OrvelLoginModel next; // the last form's password, never the older one's
+    QCOMPARE(next.getLoginInfo().password, QStringLiteral("pass5678"));
 }
 
 void tst_loginmodel::protectionRejectsForeignData()

@@ -46,6 +46,8 @@ void tst_loginnostore::modelStoresNoPassword()
     {
         OrvelLoginModel model;
         model.setLoginInfo(info);
+        // The store's refusal comes through the event loop.
+        QTRY_VERIFY(g_messages.join('\n').contains("password not remembered"));
     }
     qInstallMessageHandler(previous);
 

@@ -2,13 +2,16 @@
 // automatic sign-in, the failure texts, the avatar circle, cancel and close.
 #include "LoginFixture.h"
 
+#include "app/OrvelViewManager.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelViewIds.h"
 #include "utils/OrvelIniValue.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelTranslator.h"
 #include "view/login/OrvelLoginWidget.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +42,9 @@ private slots:
     void returnKeySignsIn();
     void automaticSignIn_data();
     void automaticSignIn();
+    void viewManagerAllowsAutomaticSignInOnlyAtStart_data();
+    void viewManagerAllowsAutomaticSignInOnlyAtStart();
+    void unknownViewShowsNoWindow();
     void errorTexts_data();
     void errorTexts();
     void avatarCircle();
@@ -214,6 +220,56 @@ void tst_loginwidget::automaticSignIn()
     QCOMPARE(LoginFixture::controller()->isLoginPending(), signsIn);
     if (signsIn)
         QTRY_COMPARE(standin.requestsTo("/PcStudents/login").size(), 1);
+}
+
+void tst_loginwidget::viewManagerAllowsAutomaticSignInOnlyAtStart_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("signsIn");
+    QTest::newRow("program start") << QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT) << true;
+    QTest::newRow("log-out") << QString::fromLatin1(OrvelEvents::APP_LOGOUT_EVENT) << false;
+    QTest::newRow("signed in on another device") << QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS) << false;
+}
+
+void tst_loginwidget::viewManagerAllowsAutomaticSignInOnlyAtStart()
+{
+    // A remembered user with "Auto Login" is signed in again only by the window of the program's
+    // start, never by the one that follows a log-out or a sign-in elsewhere.
+    QFETCH(QString, event);
+    QFETCH(bool, signsIn);
+    window.reset();
+    LoginFixture::model()->setLoginInfo(LoginFixture::form("student01", "pass1234", 1, 1));
+    OrvelViewManager manager;
+    OrvelEvents::dispatch(event, OrvelViewIds::LOGIN);
+    QPointer<OrvelLoginWidget> shown = qobject_cast<OrvelLoginWidget *>(manager.currentWindow());
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(manager.currentViewName(), QString::fromLatin1(OrvelViewIds::LOGIN));
+    QCOMPARE(shown->isLoadingPageShown(), signsIn);
+    QCOMPARE(LoginFixture::controller()->isLoginPending(), signsIn);
+    if (signsIn)
+        QTRY_COMPARE(standin.requestsTo("/PcStudents/login").size(), 1);
+    else
+        QVERIFY(standin.requestsTo("/PcStudents/login").isEmpty());
+}
+
+void tst_loginwidget::unknownViewShowsNoWindow()
+{
+    window.reset();
+    OrvelViewManager manager;
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), OrvelViewIds::LOGIN);
+    QPointer<QWidget> before = manager.currentWindow();
+    QVERIFY(before);
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+
+    // A mistyped identifier shows nothing, removes the old window and says which identifier it was.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no window for view identifier.*orvel_stu_schedual"));
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), "orvel_stu_schedual");
+    QVERIFY(!manager.currentWindow());
+    QCOMPARE(manager.currentViewName(), QStringLiteral("orvel_stu_schedual"));
+    QTRY_VERIFY(!before);
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        QVERIFY2(topLevels.contains(widget), widget->metaObject()->className());
 }
 
 void tst_loginwidget::errorTexts_data()

@@ -13,6 +13,7 @@
 #include "view/schedule/student/OrvelClassDetailItem.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
 #include "view/schedule/student/OrvelMaxNoticeView.h"
+#include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
 #include "view/schedule/student/OrvelStuScheduleWidget.h"
 #include "view/schedule/student/OrvelTimeLabelList.h"
@@ -26,6 +27,11 @@
 #include <QTextBrowser>
 #include <QPushButton>
 #include <QUrlQuery>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 using ScheduleTestSupport::EventRecorder;
@@ -44,6 +50,11 @@ private slots:
     void dayCountFailures();
     void dayNotFoundEmptiesTheCards();
     void lastSelectedDayWins();
+    void dayCountAnswerKeepsTheSelectedDay();
+    void windowSizeEvents();
+    void listAnswersReachTheWindow_data();
+    void listAnswersReachTheWindow();
+    void onlyTheOwnAvatarIsTaken();
     void hungServiceDoesNotBlockRefresh();
     void webPages_data();
     void webPages();
@@ -241,6 +252,13 @@ void tst_schedule_controller::dayNotFoundEmptiesTheCards()
     QCOMPARE(cards->bookedCards().size(), 5);
     QVERIFY(!model->getClassList(today).isEmpty());
 
+    // An HTTP status 404 (a proxy, a wrong path) is no "no class" answer: the list stays.
+    QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClass"}, {"status", 404}, {"count", 1}}));
+    controller->requestClassDetail(today);
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QCOMPARE(cards->bookedCards().size(), 5);
+    QVERIFY(!model->getClassList(today).isEmpty());
+
     // The service's "no class" for the day empties it.
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClass"}, {"errorCode", 404}, {"count", 1}}));
     controller->requestClassDetail(today);
@@ -283,6 +301,122 @@ void tst_schedule_controller::lastSelectedDayWins()
     QVERIFY(model->getClassList(yesterday).isEmpty());
     QVERIFY(model->getClassList(tomorrow).isEmpty());
     QCOMPARE(model->getClassList(today).size(), 6);
+}
+
+void tst_schedule_controller::dayCountAnswerKeepsTheSelectedDay()
+{
+    OrvelStuScheduleWidget *window = openWindow();
+    OrvelClassDetailWidget *cards = window->classCardsForTesting();
+    QTRY_COMPARE(cards->bookedCards().size(), 5);
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    const uint today = controller->getSelectedDate();
+    const uint yesterday = uint(QDateTime(OrvelScheduleClock::today().addDays(-1), QTime(0, 0)).toSecsSinceEpoch());
+    controller->requestClassDetail(int(yesterday));
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QVERIFY(standin.clearRequests());
+
+    // A refresh of the day counts must not move the strip back to today after the user's click.
+    controller->requestDateList();
+    QTRY_VERIFY(!controller->isDateListPending());
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QCOMPARE(controller->getSelectedDate(), yesterday);
+    QCOMPARE(window->weekStripForTesting()->getSelectedTime(), yesterday);
+    for (const auto &request : standin.requestsTo("/PcStudents/getBookedClass"))
+        QCOMPARE(requestDate(request), QString::number(yesterday));
+    for (OrvelClassDetailItem *card : cards->bookedCards() + cards->completedCards())
+        QVERIFY2(!card->getData().id.startsWith("500050"), qPrintable(card->getData().id));
+
+    // The selection outlives the window; the tests after this one start from today again.
+    controller->requestClassDetail(int(today));
+    QTRY_VERIFY(!controller->isClassDetailPending());
+    QCOMPARE(controller->getSelectedDate(), today);
+}
+
+void tst_schedule_controller::windowSizeEvents()
+{
+    OrvelStuScheduleWidget *window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QVERIFY(!window->isMinimized());
+    // The screen cut hides the schedule window for its shot and brings it back afterwards.
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MIN));
+    QVERIFY(window->isMinimized());
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MAX));
+    QVERIFY(!window->isMinimized());
+    QVERIFY(window->isVisible());
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MAX));
+    QVERIFY(!window->isMinimized());
+}
+
+void tst_schedule_controller::listAnswersReachTheWindow_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("shown"); // what the window shows after the answer
+    // An empty banner answer keeps the banners on screen; an empty notice answer empties the panel.
+    QTest::newRow("banners, two") << "banners" << 2 << 2;
+    QTest::newRow("banners, none") << "banners" << 0 << 3;
+    QTest::newRow("notices, two") << "notices" << 2 << 2;
+    QTest::newRow("notices, none") << "notices" << 0 << 0;
+}
+
+void tst_schedule_controller::listAnswersReachTheWindow()
+{
+    QFETCH(QString, list);
+    QFETCH(int, entries);
+    QFETCH(int, shown);
+    OrvelStuScheduleWidget *window = openWindow();
+    OrvelBannerLabel *banners = window->bannerForTesting();
+    OrvelNotice *notices = window->noticeForTesting();
+    QTRY_COMPARE(banners->dots().size(), 3);
+    QTRY_COMPARE(notices->rows().size(), 4);
+
+    QJsonArray data;
+    for (int i = 0; i < entries; ++i) {
+        if (list == QLatin1String("banners"))
+            data.append(QJsonObject{{"src", standin.httpBase() + QStringLiteral("/files/banner-%1.png").arg(i + 1)},
+                                    {"link", ""},
+                                    {"title", QStringLiteral("b%1").arg(i)}});
+        else
+            data.append(QJsonObject{{"id", QString::number(i)}, {"title", QStringLiteral("n%1").arg(i)},
+                                    {"content", "c"}, {"begin_time", "1700000000"}, {"status", 0}});
+    }
+    const QString answer =
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"errorCode", 200}, {"errorMsg", ""}, {"data", data}}).toJson());
+    if (list == QLatin1String("banners")) {
+        controller->onBannerRequestSuccess(answer);
+        QCOMPARE(model->getBannerList().size(), entries);
+        QCOMPARE(banners->dots().size(), shown);
+    } else {
+        controller->onAllNoticeRequestSuccess(answer);
+        QCOMPARE(model->getNoticeList().size(), entries);
+        QCOMPARE(notices->rows().size(), shown);
+    }
+}
+
+void tst_schedule_controller::onlyTheOwnAvatarIsTaken()
+{
+    const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
+    QFile::remove(self->avatarLocalPath);
+    OrvelIniValue::setNormalValue("app/avatar", QVariant());
+    // The user's avatar is held back while another picture arrives.
+    QVERIFY(standin.setFault({{"path", "/files/avatar-30001.png"}, {"hang", true}}));
+    OrvelStuScheduleWidget *window = openWindow();
+    QTRY_VERIFY(!standin.requestsTo("/files/avatar-30001.png").isEmpty());
+
+    OrvelImageUtils &images = OrvelImageUtils::instance();
+    QSignalSpy downloaded(&images, &OrvelImageUtils::onImageDownload);
+    const QString other = standin.httpBase() + QStringLiteral("/files/avatar-9101.png");
+    QVERIFY(images.getImage(other, OrvelImageUtils::localPathFor(other)).isEmpty());
+    QTRY_VERIFY(!downloaded.isEmpty() && downloaded.last().first().toString() == other);
+    QVERIFY(OrvelIniValue::getNormalValue("app/avatar").toString().isEmpty());
+    QVERIFY(window->formForTesting()->labelUserHead->pixmap(Qt::ReturnByValue).isNull());
+
+    // The own one, when it comes, is still taken: the other picture did not end the wait.
+    QVERIFY(standin.releaseHangs());
+    QVERIFY(standin.reset());
+    QTRY_COMPARE(OrvelIniValue::getNormalValue("app/avatar").toString(), self->avatarLocalPath);
+    QVERIFY(QFile::exists(self->avatarLocalPath));
+    QVERIFY(!window->formForTesting()->labelUserHead->pixmap(Qt::ReturnByValue).isNull());
 }
 
 void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
@@ -435,13 +569,15 @@ void tst_schedule_controller::otherRolesRequestNothing()
 {
     OrvelSessionData::instance().removeSelfUser();
     QVERIFY(ScheduleTestSupport::signInStudent(0));
+    // No cached avatar: the window has to fetch it.
+    QFile::remove(OrvelSessionData::instance().getSelfUser()->avatarLocalPath);
     QVERIFY(standin.clearRequests());
-    openWindow();
+    OrvelStuScheduleWidget *window = openWindow();
     QVERIFY(controller->refreshTimerForTesting());
     OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
-    // The avatar is still fetched; nothing of the schedule is.
-    QTRY_VERIFY(!standin.requestsTo("/files/avatar-30001.png").isEmpty() || OrvelImageUtils::instance().isPending(
-                    OrvelSessionData::instance().getSelfUser()->avatarUrl) || QFile::exists(OrvelSessionData::instance().getSelfUser()->avatarLocalPath));
+    // The avatar is still fetched and shown; nothing of the schedule is.
+    QTRY_COMPARE(standin.requestsTo("/files/avatar-30001.png").size(), 1);
+    QTRY_VERIFY(!window->formForTesting()->labelUserHead->pixmap(Qt::ReturnByValue).isNull());
     QTest::qWait(200);
     QVERIFY(standin.requestsTo("/Public/allNotice").isEmpty());
     QVERIFY(standin.requestsTo("/Public/bannerList").isEmpty());

@@ -54,6 +54,29 @@ private slots:
         QCOMPARE(config.lineHost(42), QString());          // outside 0..7: the main line
     }
 
+    void brokerPort_data()
+    {
+        QTest::addColumn<QByteArray>("mqtt");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("given") << QByteArray("host=broker.test\nport=18883\n") << 18883 << "tcp://broker.test:18883";
+        QTest::newRow("absent") << QByteArray("host=broker.test\n") << 1883 << "tcp://broker.test:1883";
+        QTest::newRow("not a number") << QByteArray("host=b.test\nport=18x\n") << 1883 << "tcp://b.test:1883";
+        QTest::newRow("out of range") << QByteArray("host=b.test\nport=70000\n") << 1883 << "tcp://b.test:1883";
+        QTest::newRow("zero") << QByteArray("host=b.test\nport=0\n") << 1883 << "tcp://b.test:1883";
+    }
+
+    void brokerPort()
+    {
+        QFETCH(QByteArray, mqtt);
+        QFETCH(int, port);
+        QFETCH(QString, url);
+        OrvelDeployConfig &config = OrvelDeployConfig::instance();
+        QVERIFY(config.load(write("mqtt.ini", "[mqtt]\n" + mqtt)));
+        QCOMPARE(config.mqttPort(), port);
+        QCOMPARE(OrvelHelper::getMqttHost(), url);
+    }
+
     // Host values hold scheme, host and port; user info, a query or a fragment (and a path, but
     // where the value is a base address) are refused with a warning naming the value.
     void hostValuesHoldNoMoreThanAHost_data()

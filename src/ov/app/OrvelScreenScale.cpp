@@ -51,22 +51,33 @@ bool userScaleSet()
         || qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS");
 }
 
+Screens probeScreens()
+{
+    Screens screens;
+    int argc = 0;
+    QApplication probe(argc, nullptr);
+    for (QScreen *screen : QGuiApplication::screens())
+        screens.sizes.append(screen->geometry().size());
+    screens.dpiScale = OrvelHelper::getDpiScale();
+    return screens;
+}
+
+bool applyToEnvironment(const std::function<Screens()> &listScreens)
+{
+    if (userScaleSet())
+        return false;
+    const Screens screens = listScreens();
+    const Result r = compute(screens.sizes, screens.dpiScale);
+    if (!screens.sizes.isEmpty())
+        displayScale = r.lastFactor;
+    if (r.write)
+        qputenv("QT_SCREEN_SCALE_FACTORS", r.factors.toLocal8Bit());
+    return true;
+}
+
 } // namespace OrvelScreenScale
 
 void applyScreenScaleFactors()
 {
-    QList<QSize> sizes;
-    double dpi = 1.0;
-    {
-        int argc = 0;
-        QApplication probe(argc, nullptr);
-        for (QScreen *screen : QGuiApplication::screens())
-            sizes.append(screen->geometry().size());
-        dpi = OrvelHelper::getDpiScale();
-    }
-    const OrvelScreenScale::Result r = OrvelScreenScale::compute(sizes, dpi);
-    if (!sizes.isEmpty())
-        displayScale = r.lastFactor;
-    if (r.write)
-        qputenv("QT_SCREEN_SCALE_FACTORS", r.factors.toLocal8Bit());
+    OrvelScreenScale::applyToEnvironment(&OrvelScreenScale::probeScreens);
 }

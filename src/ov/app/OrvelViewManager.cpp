@@ -9,6 +9,7 @@
 #include "view/schedule/teacher/OrvelTeaScheduleWidget.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QWidget>
 
 OrvelViewManager::OrvelViewManager()
@@ -62,5 +63,7 @@ QWidget *OrvelViewManager::createWindow(const QString &viewName, bool autoLogin)
         return new OrvelTeaScheduleWidget();
     if (viewName == QLatin1String(OrvelViewIds::ADMIN_SCHEDULE))
         return new OrvelAdminScheduleWdiget();
+    // No window for it: a mistyped identifier would otherwise leave the user with none, silently.
+    qWarning() << "no window for view identifier" << viewName;
     return nullptr;
 }

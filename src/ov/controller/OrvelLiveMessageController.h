@@ -3,20 +3,43 @@
 #include "controller/OrvelController.h"
 #include "utils/OrvelViewIds.h"
 
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QTimer>
 
-class OvLiveObject;
+#include <functional>
 
-// The single road for in-class messages: keeps the IM engines signed in while in class, sends every
-// controller's messages and hands every received message to the enrolled handlers.
+class IOvLiveImEngine;
+class OvLiveObject;
+struct OvLiveImParams;
+
+// The single road for in-class messages. While the user is in a class it keeps the IM engines
+// signed in (MQTT and Tencent IM always, Agora RTM while live engine type 1 is in use), re-creates
+// one that failed or signed out (one per watchdog tick), sends the room heartbeat while the MQTT
+// engine is signed in, sends every controller's message through every engine and the live
+// engine's channel, and hands each received message to the interested handlers once, however
+// many transports carried it.
+//
+//   inactive --onInvalidated--> active --disponse / forced offline--> inactive
+//   per engine: created and signing in --success--> signed in --logout / lost--> removed
+//                                      --failure--> removed (the watchdog creates it anew)
 class OrvelLiveMessageController : public OrvelController
 {
     Q_OBJECT
 public:
     static constexpr int kWatchdogIntervalMs = 3000;
     static constexpr int kHeartbeatIntervalMs = 10000;
+    // A remembered message id is forgotten once a message accepted this much later arrives.
+    static constexpr qint64 kRememberMs = 5000;
+
+    // Engine keys; the engines are visited in ascending key order.
+    static constexpr const char AGORA_RTM_IM[] = "AGORA_RTM_IM";
+    static constexpr const char MQTT_IM[] = "MQTT_IM";
+    static constexpr const char TENCENT_IM[] = "TENCENT_IM";
+
+    using Clock = std::function<qint64()>; // milliseconds since the epoch
 
     explicit OrvelLiveMessageController(const QString &name = OrvelViewIds::LIVE_MESSAGE);
     ~OrvelLiveMessageController() override;
@@ -31,17 +54,45 @@ public:
     void connectLiveEngine() override;
     void disconnectLiveEngine() override;
 
+    bool isActive() const { return active; }
     QTimer *watchdogTimer() { return &watchdog; }
     QTimer *heartbeatTimer() { return &heartbeat; }
+    // The engine under a key, or null.
+    IOvLiveImEngine *engine(const QString &key) const { return engines.value(key, nullptr); }
+    // The time source of the duplicate rule; an empty function returns to the system clock.
+    void setClock(Clock clock);
+
+signals:
+    // An engine was created for the key and asked to sign in.
+    void engineCreated(const QString &key);
+
+public slots:
+    void onMessage(const QString &json);
+    void sendHeartbeat();
 
 private slots:
+    void onEngineLoginSuccess();
+    void onEngineLoginFail();
+    void onEngineLogout();
+    void onEngineForceOffline();
+    void onEngineMessageSend(const QString &uuid);
     void onWatchdog();
-    void onHeartbeat();
-    void onChannelMessage(const QString &json);
 
 private:
+    void createImEngine(const QString &key);
+    OvLiveImParams makeImParams() const;
+    QString keyOf(QObject *engine) const;
+    void rememberMessageId(const QString &uuid);
+    bool wantsAgoraRtm() const;
+    qint64 now() const;
+
     QList<IOrvelMessageHandle *> handlers;
+    QMap<QString, IOvLiveImEngine *> engines; // owned; deleted with deleteLater
+    QHash<QString, qint64> rememberedIds;
+    QString classId;
+    bool active = false;
     QTimer watchdog;
     QTimer heartbeat;
     QPointer<OvLiveObject> liveObject;
+    Clock clock;
 };

@@ -88,11 +88,9 @@ void OrvelLoginController::login(const OrvelLoginInfo &info)
     flushDnsCache();
     if (request)
         return;
+    // Stores the form without waiting for the secret store.
     if (model)
         model->setLoginInfo(info);
-    // Storing the form may wait for the secret store; a sign-in may have started meanwhile.
-    if (request)
-        return;
 
     OrvelRequest *started = nullptr;
     switch (OrvelHelper::getRoleType()) {

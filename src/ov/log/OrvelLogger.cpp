@@ -48,6 +48,12 @@ OrvelLogger &OrvelLogger::instance()
     return logger;
 }
 
+QString OrvelLogger::existingLogDir()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_live ? g_live->m_logDir : QString();
+}
+
 OrvelLogger::OrvelLogger()
 {
     // The uploaders' slots must run on the GUI thread, whoever asks for the logger first.

@@ -24,6 +24,9 @@ public:
 
     QString getAgoraLogPath() const;
     QString getLogDir() const;
+    // The run's log folder when the logger has been created, else empty; never creates it (and so
+    // never installs the message handler as a side effect).
+    static QString existingLogDir();
 
     // Starts an uploader for every earlier run folder; true when any uploader is at work afterwards.
     bool checkUpload();

@@ -91,18 +91,30 @@ void OrvelLoginModel::setLoginInfo(const OrvelLoginInfo &info)
     password = info.password;
     shouldRememberPassword = info.shouldRememberPassword;
     shouldAutoLogin = info.shouldAutoLogin;
+    const quint64 form = ++formNumber;
 
-    // Without a secret store the password is not stored at all, never in the clear.
-    QString protectedPassword;
-    if (!password.isEmpty()) {
-        QByteArray sealed;
-        QString error;
-        if (protection->protect(password.toUtf8(), &sealed, &error))
-            protectedPassword = QString::fromLatin1(sealed.toBase64());
-        else
-            qWarning() << "password not remembered, no secret store:" << error;
-    }
+    // The form goes to the settings at once, its password only once the secret store has
+    // protected it: the store may wait for the user (a keyring's first prompt) or never answer,
+    // and the sign-in must not wait with it. Without a store the password is not stored at all,
+    // never in the clear.
+    storeForm(QString());
+    if (password.isEmpty())
+        return;
+    protection->protectAsync(password.toUtf8(), this,
+                             [this, form](bool ok, const QByteArray &sealed, const QString &error) {
+                                 if (!ok) {
+                                     qWarning() << "password not remembered, no secret store:" << error;
+                                     return;
+                                 }
+                                 // A later form has replaced this one meanwhile; it stores its own.
+                                 if (form != formNumber)
+                                     return;
+                                 storeForm(QString::fromLatin1(sealed.toBase64()));
+                             });
+}
 
+void OrvelLoginModel::storeForm(const QString &protectedPassword)
+{
     QJsonObject object;
     object.insert(QStringLiteral("avatarUrl"), avatarUrl);
     object.insert(QStringLiteral("password"), protectedPassword);

@@ -116,6 +116,12 @@ bool OrvelDeployConfig::load(const QString &path)
         v.devWeb = hostValue(ini, QStringLiteral("hosts/dev_web"), any, true);
         v.logTrack = hostValue(ini, QStringLiteral("hosts/log_track"), any);
         v.mqtt = ini.value(QStringLiteral("mqtt/host")).toString().trimmed();
+        bool portOk = false;
+        const int port = ini.value(QStringLiteral("mqtt/port")).toString().trimmed().toInt(&portOk);
+        if (portOk && port > 0 && port <= 65535)
+            v.mqttPort = port;
+        else if (ini.contains(QStringLiteral("mqtt/port")))
+            qWarning() << "deploy config: refused mqtt/port" << ini.value(QStringLiteral("mqtt/port")).toString();
         v.playbackSite = siteValue(ini, QStringLiteral("hosts/playback_site"));
         v.playerSite = siteValue(ini, QStringLiteral("hosts/player_site"));
         v.memberSite = siteValue(ini, QStringLiteral("hosts/member_site"));
@@ -158,6 +164,7 @@ QString OrvelDeployConfig::webHost() const { return values().web; }
 QString OrvelDeployConfig::devWebHost() const { return values().devWeb; }
 QString OrvelDeployConfig::logTrackHost() const { return values().logTrack; }
 QString OrvelDeployConfig::mqttHost() const { return values().mqtt; }
+int OrvelDeployConfig::mqttPort() const { return values().mqttPort; }
 QString OrvelDeployConfig::playbackSite() const { return values().playbackSite; }
 QString OrvelDeployConfig::playerSite() const { return values().playerSite; }
 QString OrvelDeployConfig::memberSite() const { return values().memberSite; }

@@ -10,6 +10,7 @@ class OrvelDeployConfig
 {
 public:
     static constexpr int kLineCount = 8;
+    static constexpr int kDefaultMqttPort = 1883;
 
     static OrvelDeployConfig &instance();
 
@@ -29,6 +30,8 @@ public:
     QString devWebHost() const;
     QString logTrackHost() const;
     QString mqttHost() const;
+    // The broker's port: [mqtt] port, 1883 when absent or not a port number.
+    int mqttPort() const;
     // Further web sites of the service, as host names (the links add their own scheme).
     QString playbackSite() const;
     QString playerSite() const;
@@ -54,6 +57,7 @@ private:
         QString devWeb;
         QString logTrack;
         QString mqtt;
+        int mqttPort = kDefaultMqttPort;
         QString playbackSite;
         QString playerSite;
         QString memberSite;

@@ -124,7 +124,8 @@ QString OrvelHelper::getAutoRunName()
 
 QString OrvelHelper::getMqttHost()
 {
-    return QStringLiteral("tcp://") + OrvelDeployConfig::instance().mqttHost() + QStringLiteral(":1883");
+    const OrvelDeployConfig &config = OrvelDeployConfig::instance();
+    return QStringLiteral("tcp://%1:%2").arg(config.mqttHost()).arg(config.mqttPort());
 }
 
 int OrvelHelper::getCaptureMode()

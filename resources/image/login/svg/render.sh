@@ -10,6 +10,7 @@ QT_QPA_PLATFORM=offscreen "$tmp/render_pngs" \
   background_mainframe.svg "$img/background/background_mainframe.png" \
   head-line.svg "$img/background/head-line.png" \
   common_close.svg "$img/class/common_close.png" \
+  close.svg "$img/class/close.png" \
   btn_close.svg "$img/class/btn_close.png" \
   icon_setting.svg "$img/class/icon_setting.png" \
   login_bg.svg "$img/login/login_bg.png" \

@@ -1,6 +1,7 @@
 #include "view/common/OrvelQuitWidget.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,7 +22,7 @@ OrvelQuitWidget::OrvelQuitWidget(QWidget *parent)
     auto *root = new QWidget(this);
     root->setObjectName(QStringLiteral("quitRootView"));
     root->setStyleSheet(QStringLiteral("QWidget#quitRootView\n{\nborder-radius: 10px;\nbackground-color: rgb(241, 248, "
-                                       "254);\nborder: 1px solid #cccccc;\n}"));
+                                       "254);\nborder-width: 2px;\nborder : 1px solid #cccccc;\n}"));
     outer->addWidget(root);
     auto *column = new QVBoxLayout(root);
     column->setSpacing(0);
@@ -32,22 +33,28 @@ OrvelQuitWidget::OrvelQuitWidget(QWidget *parent)
     titleBar->setFixedHeight(30);
     titleBar->setAttribute(Qt::WA_StyledBackground);
     titleBar->setStyleSheet(QStringLiteral("QWidget#wdtTitlebar\n{\n\tborder-top-left-radius : 10px;\n\tborder-top-right-"
-                                           "radius : 10px;\n\tbackground-color: rgb(85, 170, 245);\n}\n"));
+                                           "radius : 10px;\n\tborder-image: url(:/image/background/head-line.png);\n\t"
+                                           "padding-left : 10px;\n}\n"));
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setSpacing(0);
     titleRow->setContentsMargins(8, 0, 8, 0);
     label = new QLabel(titleBar);
     label->setObjectName(QStringLiteral("label"));
-    label->setStyleSheet(QStringLiteral("font: 16px \"Microsoft YaHei\";\nfont-weight:bold;\ncolor: #ffffff;"));
+    QFont titleFont(QStringLiteral("微软雅黑"));
+    titleFont.setBold(true);
+    label->setFont(titleFont);
+    label->setStyleSheet(QStringLiteral("font: 16px \"微软雅黑\";\nfont-weight:bold;"));
     titleRow->addWidget(label);
     titleRow->addSpacerItem(new QSpacerItem(287, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     btnClose = new QPushButton(titleBar);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setFixedSize(16, 16);
     btnClose->setCursor(Qt::PointingHandCursor);
-    btnClose->setStyleSheet(QStringLiteral("QPushButton{\n\tborder-image: url(:/image/schedule/close.png);\n\toutline: "
-                                           "none;\n}\nQPushButton:hover{\n\tborder-image: "
-                                           "url(:/image/schedule/close_hover.png);\n}"));
+    // One picture, three 20 px states: normal, hover, pressed.
+    btnClose->setStyleSheet(QStringLiteral("QPushButton{\n\tborder-image: url(:/image/class/close.png) 0 0 0 0 repeat;\n"
+                                           "\toutline: none;\n}\n\nQPushButton:hover{\n\tborder-image: "
+                                           "url(:/image/class/close.png) 0 0 0 20 repeat;\n}\n\nQPushButton:pressed{\n\t"
+                                           "border-image: url(:/image/class/close.png) 0 0 0 40 repeat;\n}"));
     titleRow->addWidget(btnClose);
     column->addWidget(titleBar);
 

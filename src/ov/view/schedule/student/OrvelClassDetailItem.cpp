@@ -70,10 +70,10 @@ OrvelClassDetailItem::OrvelClassDetailItem(QWidget *parent)
 
     btnDownLoad = new QPushButton(panel);
     btnDownLoad->setObjectName(QStringLiteral("btnDownLoad"));
-    btnDownLoad->setFixedSize(80, 20);
+    btnDownLoad->setFixedSize(60, 20);
     btnDownLoad->setCursor(Qt::PointingHandCursor);
     btnDownLoad->setStyleSheet(QStringLiteral(
-        "QPushButton{color: #ffffff; font-size: 12px; border-radius: 6px; border: none;}"
+        "QPushButton{color: #ffffff; font-size: 14px; border-radius: 6px; border: none;}"
         "QPushButton[status=\"noDownload\"]{background: rgb(48, 163, 255);}"
         "QPushButton[status=\"downloading\"]{background: #999999;}"
         "QPushButton[status=\"hasDownload\"]{background: #BBBBBB;}"));

@@ -1,9 +1,12 @@
 #include "view/schedule/student/OrvelMaxNoticeView.h"
 
+#include "utils/OrvelRichTextFilter.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 OrvelMaxNoticeView::OrvelMaxNoticeView(QWidget *parent)
@@ -100,6 +103,10 @@ void OrvelMaxNoticeView::setTitle(const QString &title)
 
 void OrvelMaxNoticeView::setContent(const QString &content)
 {
-    // The service's text is shown as typed; markup in it is never interpreted.
-    textBrowser->setPlainText(content);
+    // A notice may carry formatting; only the harmless part of it is interpreted, never pictures,
+    // links, scripts or styles from outside. A text without markup is shown as typed.
+    if (Qt::mightBeRichText(content))
+        textBrowser->setHtml(OrvelRichTextFilter::sanitize(content));
+    else
+        textBrowser->setPlainText(content);
 }

@@ -10,7 +10,7 @@ OrvelNoticeItem::OrvelNoticeItem(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("OrvelNoticeItem"));
-    setFixedSize(300, 75);
+    setFixedSize(320, 75);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#OrvelNoticeItem{background: #ffffff;}"));
     auto *row = new QHBoxLayout(this);

@@ -45,12 +45,13 @@ QPushButton *sideButton(QWidget *parent, const char *name, const char *image)
     button->setObjectName(QLatin1String(name));
     button->setFlat(true);
     button->setMinimumHeight(36);
+    button->setFixedWidth(120); // as wide as the column
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(QIcon(QStringLiteral(":/image/schedule/%1.png").arg(QLatin1String(image))));
     button->setIconSize(QSize(16, 16));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("QPushButton{font: 13px \"Microsoft YaHei\"; color: #555555; border: none;"
+    button->setStyleSheet(QStringLiteral("QPushButton{font: 14px \"Microsoft YaHei\"; color: #555555; border: none;"
                                          " text-align: left; padding-left: 6px;}"
                                          "QPushButton:hover, QPushButton:pressed{background: #cccccc;}"));
     return button;
@@ -123,7 +124,7 @@ void OrvelStuScheduleForm::setupUi(QWidget *window)
     labelUserHead->setObjectName(QStringLiteral("labelUserHead"));
     labelUserHead->setFixedSize(80, 80);
     labelUserHead->setStyleSheet(QStringLiteral("QLabel#labelUserHead{border-image: url(:/image/schedule/defaultAvatar.png);"
-                                                " border-radius: 40px;}"));
+                                                " border-radius: 50px; border: 1px solid #c8c8c8;}"));
     labelUserName = new QLabel(widgetLeftContainer);
     labelUserName->setObjectName(QStringLiteral("labelUserName"));
     labelUserName->setMaximumWidth(80);
@@ -176,7 +177,7 @@ void OrvelStuScheduleForm::setupUi(QWidget *window)
     btnPreWeek->setIcon(QIcon(QStringLiteral(":/image/schedule/back.png")));
     btnPreWeek->setIconSize(QSize(32, 32));
     btnNextWeek->setIcon(QIcon(QStringLiteral(":/image/schedule/forward.png")));
-    btnNextWeek->setIconSize(QSize(32, 32));
+    btnNextWeek->setIconSize(QSize(48, 48));
     for (QPushButton *b : {btnPreWeek, btnNextWeek}) {
         b->setFixedSize(50, 70);
         b->setCursor(Qt::PointingHandCursor);

@@ -22,7 +22,7 @@ OrvelTimeLabel::OrvelTimeLabel(QWidget *parent)
     setObjectName(QStringLiteral("OrvelTimeLabel"));
     resize(91, 57);
     setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral("color: #555555;\nfont-size: 12px;\nfont-weight: 100;\nbackground-color:rgba(0,0,0,0);"));
+    setStyleSheet(QStringLiteral("color: #555555;\nfont-size: 13px;\nfont-weight: 100;\nbackground-color:rgba(0,0,0,0);"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(2);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "OvLiveImBrokerEngine.h"
+
+// Stands in for the Agora RTM service, which cannot be reached from here: the same sign-in, class
+// and point-to-point sends, carried over the class's broker under "tarvo-standin/rtm/<app id>/".
+// Topics: channel/<class id> (the class), peer/<user id> (one member), session/<user id>
+// (sign-in announcements, so a second sign-in of the account forces this one offline).
+class OvLiveImAgoraRTM : public OvLiveImBrokerEngine
+{
+    Q_OBJECT
+public:
+    explicit OvLiveImAgoraRTM(QObject *parent = nullptr);
+
+    static QString topicRoot(const QString &appId);
+
+protected:
+    Topics topics(const OvLiveImParams &params) const override;
+    QString peerTopic(const OvLiveImParams &params, const QString &to) const override;
+};

@@ -1,0 +1,6 @@
+#include "OvLiveImObject.h"
+
+OvLiveImObject::OvLiveImObject(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,234 @@
+// tarvo-peer as the other member of a class: signed in at the stand-in service, its engines on a
+// real broker, against the program's hub in this process (signed in as student 30001).
+#include "BrokerFixture.h"
+#include "DeployStandIn.h"
+#include "HubFixture.h"
+#include "StandInService.h"
+#include "TestSupport.h"
+
+#include "controller/OrvelLiveMessageController.h"
+#include "utils/OrvelMessageType.h"
+#include "utils/OrvelTeacherCheck.h"
+#include "view/common/OrvelMessagePresenter.h"
+
+#include "IOvLiveImEngine.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One running tarvo-peer and the JSON lines it wrote.
+class Peer
+{
+public:
+    bool start(const QString &deployPath, const QString &user, const QString &password, const QString &role,
+               const QString &classId)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
+            while (process.canReadLine()) {
+                const QByteArray line = process.readLine();
+                lines << QJsonDocument::fromJson(line).object();
+                if (lines.last().isEmpty())
+                    qWarning() << "peer wrote a line that is not a JSON object:" << line;
+            }
+        });
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setReadChannel(QProcess::StandardOutput);
+        process.start(TestSupport::binaryDir() + "/bin/tarvo-peer",
+                      {"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath});
+        return process.waitForStarted(5000);
+    }
+    ~Peer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+    QList<QJsonObject> events(const QString &name) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonObject &o : lines) {
+            if (o.value("event").toString() == name)
+                out << o;
+        }
+        return out;
+    }
+    bool waitFor(const QString &name, int count = 1, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor([&] { return events(name).size() >= count || process.state() == QProcess::NotRunning; },
+                               timeoutMs)
+            && events(name).size() >= count;
+    }
+    void send(const QJsonObject &message)
+    {
+        process.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + "\n");
+    }
+    QString stderrText() { return QString::fromUtf8(process.readAllStandardError()); }
+
+    QProcess process;
+    QList<QJsonObject> lines;
+};
+
+} // namespace
+
+class TestPeer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void peerAndProgramExchangeMessages();
+    void secondSignInFromAnotherProcessEndsTheClass();
+    void badInputIsReportedAndSkipped();
+
+private:
+    bool startHub();
+    StandInService standin;
+    BrokerFixture broker;
+    QString deployPath;
+    const QString classId = QStringLiteral("5000500");
+    std::unique_ptr<OrvelLiveMessageController> hub;
+    std::unique_ptr<RecordingHandler> handler;
+};
+
+void TestPeer::initTestCase()
+{
+    QVERIFY2(standin.start(), qPrintable(standin.errorString()));
+    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+    const QString standinFile = TestSupport::testTmpDir() + "/standin-deploy.ini";
+    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
+    QVERIFY(broker.useInDeployConfig(standinFile));
+    deployPath = broker.deployConfigPath();
+}
+
+void TestPeer::cleanup()
+{
+    if (hub)
+        hub->disponse();
+    hub.reset();
+    handler.reset();
+    OrvelMessagePresenter::setHandlerForTesting({});
+    OrvelSessionData::instance().setInClass(false);
+}
+
+bool TestPeer::startHub()
+{
+    enterSampleClass(classId);
+    handler = std::make_unique<RecordingHandler>(QSet<int>{OrvelMessageType::IM_USER_ENTER, OrvelMessageType::IM_SWITCH_CLASS,
+                                                           OrvelMessageType::IM_TEXT_CHAT});
+    hub = std::make_unique<OrvelLiveMessageController>();
+    hub->addMessageHandler(handler.get());
+    hub->onInvalidated();
+    return QTest::qWaitFor(
+        [this] {
+            for (const char *key : {OrvelLiveMessageController::MQTT_IM, OrvelLiveMessageController::TENCENT_IM}) {
+                IOvLiveImEngine *e = hub->engine(QString::fromLatin1(key));
+                if (!e || !e->isConnected())
+                    return false;
+            }
+            return true;
+        },
+        10000);
+}
+
+void TestPeer::peerAndProgramExchangeMessages()
+{
+    const StandInService::Account t = StandInService::teacher();
+    Peer teacher;
+    QVERIFY(teacher.start(deployPath, t.username, t.password, "teacher", classId));
+    QVERIFY2(teacher.waitFor("ready"), qPrintable(teacher.stderrText()));
+    QCOMPARE(teacher.events("signed-in").first().value("uid").toString(), t.id);
+    const QJsonArray members = teacher.events("class").first().value("members").toArray();
+    QVERIFY(members.contains(QJsonObject({{"uid", t.id}, {"role", 0}})));
+    QVERIFY(members.contains(QJsonObject({{"uid", "30001"}, {"role", 1}})));
+    QVERIFY(startHub());
+
+    // The program announces itself; the peer accepts it once, though two engines carry it.
+    const QString id = hub->sendMessage(OrvelMessageType::IM_USER_ENTER, {{"name", "S"}, {"capability", 1}}, QString());
+    QVERIFY(!id.isEmpty());
+    QVERIFY(teacher.waitFor("message"));
+    const QJsonObject seen = teacher.events("message").first();
+    QCOMPARE(seen.value("type").toInt(), 103);
+    QCOMPARE(seen.value("data").toObject(), QJsonObject({{"name", "S"}, {"capability", 1}}));
+    QCOMPARE(seen.value("sender").toObject(), QJsonObject({{"userId", "30001"}, {"userType", 1}, {"classId", classId}}));
+
+    // The teacher moves the class on; the program accepts it once and the teacher check admits it.
+    teacher.send({{"type", 107}, {"data", QJsonObject{{"cid", "5000501"}}}, {"receiver", ""}});
+    QVERIFY(teacher.waitFor("sent"));
+    QTRY_COMPARE_WITH_TIMEOUT(handler->received.size(), 1, 10000);
+    const RecordingHandler::Received next = handler->received.first();
+    QCOMPARE(next.type, 107);
+    QCOMPARE(next.data.value("cid").toString(), QStringLiteral("5000501"));
+    QCOMPARE(next.sender.value("userId").toString(), t.id);
+    QVERIFY(OrvelTeacherCheck::admits(next.sender.value("userId").toString(), next.sender.value("userType").toInt()));
+    // Confirmed by both of the peer's engines.
+    const QString sentId = teacher.events("sent").first().value("uuid").toString();
+    QVERIFY(teacher.waitFor("confirmed", 2));
+    QCOMPARE(teacher.events("confirmed").at(0).value("uuid").toString(), sentId);
+    QCOMPARE(teacher.events("confirmed").at(1).value("uuid").toString(), sentId);
+
+    // A mark each way: nothing arrived twice meanwhile.
+    teacher.send({{"type", 1}, {"data", QJsonObject{{"text", "mark"}}}});
+    QTRY_COMPARE_WITH_TIMEOUT(handler->received.size(), 2, 10000);
+    hub->sendMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", "mark"}}, QString());
+    QVERIFY(teacher.waitFor("message", 2));
+    QTest::qWait(100);
+    QCOMPARE(teacher.events("message").size(), 2);
+    QCOMPARE(handler->received.size(), 2);
+
+    // End of input: the peer leaves the class and ends.
+    teacher.process.closeWriteChannel();
+    QVERIFY(teacher.process.waitForFinished(10000));
+    QCOMPARE(teacher.process.exitCode(), 0);
+}
+
+void TestPeer::secondSignInFromAnotherProcessEndsTheClass()
+{
+    QStringList boxes;
+    OrvelMessagePresenter::setHandlerForTesting([&](QWidget *, const QString &, const QString &text) { boxes << text; });
+    EventTexts quits(OrvelEvents::FORCE_QUIT_CLASS);
+    QVERIFY(startHub());
+    const StandInService::Account s = StandInService::student();
+    QCOMPARE(s.id, QStringLiteral("30001"));
+    Peer sameAccount;
+    QVERIFY(sameAccount.start(deployPath, s.username, s.password, "student", classId));
+    QVERIFY2(sameAccount.waitFor("ready"), qPrintable(sameAccount.stderrText()));
+    QTRY_COMPARE_WITH_TIMEOUT(quits.texts, QStringList({"orvel_login"}), 10000);
+    QCOMPARE(boxes, QStringList({"Your account is logined on another device!"}));
+    QVERIFY(!hub->isActive());
+    // The newer sign-in stays.
+    QTest::qWait(200);
+    QVERIFY(sameAccount.events("force-quit").isEmpty());
+    QCOMPARE(sameAccount.process.state(), QProcess::Running);
+}
+
+void TestPeer::badInputIsReportedAndSkipped()
+{
+    const StandInService::Account t = StandInService::teacher();
+    Peer teacher;
+    QVERIFY(teacher.start(deployPath, t.username, t.password, "teacher", classId));
+    QVERIFY2(teacher.waitFor("ready"), qPrintable(teacher.stderrText()));
+    teacher.process.write("not json\n{\"type\":\"103\"}\n");
+    QVERIFY(teacher.waitFor("error", 2));
+    teacher.send({{"type", 1}, {"data", QJsonObject{{"text", "still here"}}}});
+    QVERIFY(teacher.waitFor("sent"));
+    QCOMPARE(teacher.process.state(), QProcess::Running);
+
+    Peer nobody;
+    QVERIFY(nobody.start(deployPath, t.username, "wrong", "teacher", classId));
+    QVERIFY(nobody.process.waitForFinished(20000));
+    QCOMPARE(nobody.process.exitCode(), 4);
+    QCOMPARE(nobody.events("error").size(), 1);
+    QCOMPARE(nobody.events("error").first().value("step").toString(), QStringLiteral("sign-in"));
+}
+
+QTEST_MAIN(TestPeer)
+#include "tst_peer.moc"

@@ -1,0 +1,52 @@
+// tarvo-peer: a class member without a window (see PeerMember.h for what it reads and writes).
+//   tarvo-peer --user teacher01 --password teach1234 --role teacher --class <class id>
+//              [--deploy <deployment file>] [--engine-type 1|2]
+#include "PeerMember.h"
+
+#include "utils/OrvelDeployConfig.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvo-peer"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A class member without a window: JSON lines in, JSON lines out."));
+    parser.addHelpOption();
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Account name."), QStringLiteral("name"));
+    const QCommandLineOption password(QStringLiteral("password"),
+                                      QStringLiteral("Password (or the environment variable TARVO_PEER_PASSWORD)."),
+                                      QStringLiteral("password"));
+    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("teacher, student or admin."), QStringLiteral("role"),
+                                  QStringLiteral("student"));
+    const QCommandLineOption classId(QStringLiteral("class"), QStringLiteral("Class id."), QStringLiteral("id"));
+    const QCommandLineOption deploy(QStringLiteral("deploy"), QStringLiteral("Deployment file."), QStringLiteral("file"));
+    const QCommandLineOption engineType(QStringLiteral("engine-type"), QStringLiteral("Live engine type, 1 or 2."),
+                                       QStringLiteral("type"), QStringLiteral("2"));
+    parser.addOptions({user, password, role, classId, deploy, engineType});
+    parser.process(app);
+
+    PeerMember::Options options;
+    options.user = parser.value(user);
+    options.password = parser.isSet(password) ? parser.value(password) : qEnvironmentVariable("TARVO_PEER_PASSWORD");
+    const QString roleName = parser.value(role);
+    options.role = roleName == QLatin1String("teacher") ? 0 : roleName == QLatin1String("admin") ? 2 : 1;
+    options.classId = parser.value(classId);
+    options.liveEngineType = parser.value(engineType).toInt();
+    if (options.user.isEmpty() || options.classId.isEmpty()
+        || (roleName != QLatin1String("teacher") && roleName != QLatin1String("student") && roleName != QLatin1String("admin"))) {
+        fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (parser.isSet(deploy) && !OrvelDeployConfig::instance().load(parser.value(deploy))) {
+        fprintf(stderr, "cannot read the deployment file %s\n", qPrintable(parser.value(deploy)));
+        return 2;
+    }
+    PeerMember peer(options);
+    peer.start();
+    return app.exec();
+}
