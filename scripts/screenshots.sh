@@ -2,7 +2,9 @@
 # Takes screenshots of the program's windows under Xvfb into a folder, so anyone can look at them
 # (the teacher edition's home window too, before and after clock-in, in both languages).
 #   scripts/screenshots.sh [out-dir]     (default: ./screenshots; nothing of it is committed)
-# Every test named tst_screens_* saves its PNGs into $TARVO_SCREENSHOT_DIR when that is set.
+# Every test named tst_screens_* saves its PNGs into $TARVO_SCREENSHOT_DIR when that is set. They run
+# under Xvfb beside a private PulseAudio with the test camera (run_isolated.sh xvfb), so the device
+# test's pages (tst_screens_devices) show a real level and a moving test picture.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$src/build}

@@ -15,27 +15,38 @@
 namespace {
 
 // Qt lists the devices of every audio plugin; the ALSA plugin adds its converters ("lavrate",
-// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the one that
-// gives the default device (the sound server), else the first that has any device (plain ALSA).
+// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the sound
+// server's ("default") while it has any device at all, so a server without speakers lists none
+// rather than ALSA's; else the first plugin that has devices (plain ALSA).
+QString soundRealm()
+{
+    QString first;
+    for (QAudio::Mode mode : {QAudio::AudioOutput, QAudio::AudioInput}) {
+        for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
+            if (info.deviceName().isEmpty())
+                continue;
+            if (info.realm() == QLatin1String("default"))
+                return info.realm();
+            if (first.isEmpty())
+                first = info.realm();
+        }
+    }
+    return first;
+}
+
 QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
 {
-    const QAudioDeviceInfo fallback =
-        mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice() : QAudioDeviceInfo::defaultInputDevice();
-    QMap<QString, QList<QAudioDeviceInfo>> byRealm;
-    QStringList realms;
+    const QString realm = soundRealm();
+    QList<QAudioDeviceInfo> devices;
     for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
-        if (info.deviceName().isEmpty())
+        if (info.deviceName().isEmpty() || info.realm() != realm)
             continue;
         // What a speaker plays is not a microphone.
         if (mode == QAudio::AudioInput && info.deviceName().endsWith(QLatin1String(".monitor")))
             continue;
-        if (!byRealm.contains(info.realm()))
-            realms.append(info.realm());
-        byRealm[info.realm()].append(info);
+        devices.append(info);
     }
-    if (!fallback.isNull() && byRealm.contains(fallback.realm()))
-        return byRealm.value(fallback.realm());
-    return realms.isEmpty() ? QList<QAudioDeviceInfo>() : byRealm.value(realms.first());
+    return devices;
 }
 
 } // namespace

@@ -1,8 +1,5 @@
 #include "TestSupport.h"
 
-#include "OvTestCamera.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +34,3 @@ QString writeFile(const QString &path, const QByteArray &data)
 
 } // namespace TestSupport
 
-namespace {
-// This machine has no camera: every test starts with the generated one plugged, as the shipped
-// deployment file does, so a device prompt never blocks a test. Tests about a missing camera unplug it.
-void plugTestCamera()
-{
-    OvTestCamera::setPlugged(true);
-}
-} // namespace
-Q_COREAPP_STARTUP_FUNCTION(plugTestCamera)

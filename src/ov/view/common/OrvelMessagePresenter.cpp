@@ -9,6 +9,12 @@ OrvelMessagePresenter::Handler &handler()
     static OrvelMessagePresenter::Handler h;
     return h;
 }
+
+OrvelMessagePresenter::Handler &warningHandler()
+{
+    static OrvelMessagePresenter::Handler h;
+    return h;
+}
 } // namespace
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text)
@@ -27,6 +33,20 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)
 {
     handler() = std::move(h);
+}
+
+void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const QString &text)
+{
+    if (warningHandler()) {
+        warningHandler()(parent, title, text);
+        return;
+    }
+    QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
+{
+    warningHandler() = std::move(h);
 }
 
 namespace {

@@ -27,4 +27,9 @@ public:
     using QuestionHandler = std::function<bool(QWidget *parent, const QString &title, const QString &text)>;
     static bool question(QWidget *parent, const QString &title, const QString &text);
     static void setQuestionHandlerForTesting(QuestionHandler handler);
+
+    // A standard warning box with the single button OK and no default button; its test handler is
+    // separate from the information box's.
+    static void warning(QWidget *parent, const QString &title, const QString &text);
+    static void setWarningHandlerForTesting(Handler handler);
 };
