@@ -18,6 +18,8 @@ PACKAGES=(
   liboping-dev iputils-ping
   # fonts ("Microsoft YaHei" is substituted by a CJK font)
   fonts-wqy-microhei fontconfig
+  # start-up: the screen probe keeps fontconfig's configuration for the real application
+  libfontconfig-dev
   # in-class messaging: MQTT client library and a local broker
   mosquitto mosquitto-clients libmosquitto-dev
   # devices, sound and video: QtMultimedia on GStreamer, a private PulseAudio in tests

@@ -2,13 +2,14 @@
 # Download benchmark: a 200 MB file from the local stand-in over loopback HTTPS, fetched
 #   1. by curl -o plus md5sum (the reference), and
 #   2. by the program's HTTP client with its MD5 check (bench_download),
-# in the same run, several rounds each; prints the best and median times and the ratio.
+# in the same run, in alternating pairs (which one goes first changes every round); prints the
+# minimum and median of both, their ratios and how busy the machine was.
 #   BUILD_DIR=<build folder> bench/download/run.sh [size-in-bytes] [rounds]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$src/build}
 size=${1:-209715200}
-rounds=${2:-3}
+rounds=${2:-5}
 standin=$build/bin/tarvo-standin
 bench=$build/bench/bench_download
 for exe in "$standin" "$bench"; do
@@ -41,10 +42,9 @@ INI
 export TARVO_DEPLOY_CONFIG=$work/deploy.ini
 
 now_ms() { date +%s%3N; }
-curl_times=()
-client_times=()
-for ((i = 1; i <= rounds; i++)); do
-  rm -f "$work/curl.bin" "$work/client.bin"
+run_curl() {
+  rm -f "$work/curl.bin"
+  local t0 t1 got
   t0=$(now_ms)
   curl -sS --cacert "$ca" -o "$work/curl.bin" "$base/files/big.bin"
   got=$(md5sum "$work/curl.bin" | cut -d' ' -f1)
@@ -52,18 +52,30 @@ for ((i = 1; i <= rounds; i++)); do
   [ "$got" = "$md5" ] || { echo "curl: md5 mismatch" >&2; exit 1; }
   curl_times+=($((t1 - t0)))
   rm -f "$work/curl.bin"
-
+}
+run_client() {
+  rm -f "$work/client.bin"
+  local ms
   ms=$("$bench" "$base/files/big.bin" "$work/client.bin" "$md5" | sed -n 's/^ms=//p')
   [ -n "$ms" ] || { echo "bench_download failed" >&2; exit 1; }
   [ "$(stat -c %s "$work/client.bin")" = "$size" ] || { echo "client: wrong size" >&2; exit 1; }
   client_times+=("$ms")
+  rm -f "$work/client.bin"
+}
+curl_times=()
+client_times=()
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+for ((i = 1; i <= rounds; i++)); do
+  if ((i % 2)); then run_curl; run_client; else run_client; run_curl; fi
 done
 
 stats() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%d %d", a[1], a[int((NR+1)/2)]}'; }
 read -r curl_best curl_median <<<"$(stats "${curl_times[@]}")"
 read -r client_best client_median <<<"$(stats "${client_times[@]}")"
 mb=$(awk -v s="$size" 'BEGIN {printf "%.0f", s / 1048576}')
-echo "download of $mb MiB over loopback HTTPS with MD5 check, $rounds rounds"
-echo "curl -o + md5sum : best ${curl_best} ms, median ${curl_median} ms  (${curl_times[*]})"
-echo "OrvelHttpManager : best ${client_best} ms, median ${client_median} ms  (${client_times[*]})"
-awk -v c="$curl_median" -v o="$client_median" 'BEGIN {printf "ratio (client / curl, medians): %.2f\n", o / c}'
+echo "download of $mb MiB over loopback HTTPS with MD5 check, $rounds alternating rounds"
+echo "load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+echo "curl -o + md5sum : min ${curl_best} ms, median ${curl_median} ms  (${curl_times[*]})"
+echo "OrvelHttpManager : min ${client_best} ms, median ${client_median} ms  (${client_times[*]})"
+awk -v c="$curl_median" -v o="$client_median" -v cb="$curl_best" -v ob="$client_best" \
+  'BEGIN {printf "ratio client / curl: medians %.2f, minimums %.2f\n", o / c, ob / cb}'

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time (process start to event loop running) and resident memory at that moment, of the
-# program's start sequence beside a bare Qt Widgets program with one empty window, alternating runs.
+# program's start sequence beside two references, run in turn (tarvo, bare, label, tarvo, ...):
+#   bare   a bare Qt Widgets program with one empty window;
+#   label  the same window showing one label of Chinese text (it pays for loading the fonts too).
 #   bench/startup/run.sh [build-dir] [runs]
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
@@ -10,23 +12,32 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 
+programs=(tarvo bare label)
 measure() { # prints "ms rssKb"
   local start out
   start=$(date +%s%N)
-  out=$("$1" 2>/dev/null | grep "^ready")
+  out=$("$build/bench/bench_startup_$1" 2>/dev/null | grep "^ready")
   awk -v s="$start" '{ printf "%.2f %d\n", ($2 - s) / 1e6, $3 }' <<<"$out"
 }
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR%2) print a[(NR+1)/2]; else printf "%.2f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
+stat_of() { # column of file -> "min median"
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{a[NR]=$1} END{ m = (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2; printf "%s %s\n", a[1], m }'
+}
 
-"$build/bench/bench_startup_tarvo" >/dev/null; "$build/bench/bench_startup_bare" >/dev/null   # warm-up
-: >"$tmp/t"; : >"$tmp/b"
+for p in "${programs[@]}"; do measure "$p" >/dev/null; : >"$tmp/$p"; done   # warm-up
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for _ in $(seq "$runs"); do
-  measure "$build/bench/bench_startup_tarvo" >>"$tmp/t"
-  measure "$build/bench/bench_startup_bare" >>"$tmp/b"
+  for p in "${programs[@]}"; do measure "$p" >>"$tmp/$p"; done
 done
-tm=$(cut -d' ' -f1 "$tmp/t" | median); tr=$(cut -d' ' -f2 "$tmp/t" | median)
-bm=$(cut -d' ' -f1 "$tmp/b" | median); br=$(cut -d' ' -f2 "$tmp/b" | median)
-echo "runs: $runs each, alternating; medians"
-printf "tarvo start-up:  %8.2f ms  RSS %6d kB\n" "$tm" "$tr"
-printf "bare Qt window:  %8.2f ms  RSS %6d kB\n" "$bm" "$br"
-awk -v a="$tm" -v b="$bm" -v c="$tr" -v d="$br" 'BEGIN{ printf "ratio tarvo/bare: time %.2f, memory %.2f\n", a/b, c/d }'
+echo "runs: $runs of each, in turn; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) cores)"
+declare -A tmin tmed rmin rmed
+for p in "${programs[@]}"; do
+  read -r tmin[$p] tmed[$p] <<<"$(stat_of "$tmp/$p" 1)"
+  read -r rmin[$p] rmed[$p] <<<"$(stat_of "$tmp/$p" 2)"
+  printf "%-6s time min %8.2f ms  median %8.2f ms   RSS min %7d kB  median %7d kB\n" \
+    "$p" "${tmin[$p]}" "${tmed[$p]}" "${rmin[$p]}" "${rmed[$p]}"
+done
+for ref in bare label; do
+  awk -v a="${tmin[tarvo]}" -v b="${tmin[$ref]}" -v c="${tmed[tarvo]}" -v d="${tmed[$ref]}" \
+      -v e="${rmin[tarvo]}" -v f="${rmin[$ref]}" -v g="${rmed[tarvo]}" -v h="${rmed[$ref]}" -v r="$ref" \
+      'BEGIN{ printf "ratio tarvo/%-5s time: min %.2f, median %.2f   memory: min %.2f, median %.2f\n", r, a/b, c/d, e/f, g/h }'
+done

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include <fontconfig/fontconfig.h>
+
 float displayScale = 1.0f;
 
 namespace OrvelScreenScale {
@@ -54,6 +56,11 @@ bool userScaleSet()
 Screens probeScreens()
 {
     Screens screens;
+    // Qt's font database hands fontconfig's configuration back when the probe goes (loading it
+    // first if nobody had), so the real application would parse every configuration file and
+    // font cache a second time. Holding one reference for the run keeps the first load for it.
+    static FcConfig *const fontConfig = FcConfigReference(nullptr);
+    Q_UNUSED(fontConfig)
     int argc = 0;
     QApplication probe(argc, nullptr);
     for (QScreen *screen : QGuiApplication::screens())

@@ -11,6 +11,10 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QtPlugin>
+
+// PNG pictures without loading every image-format plugin (see OrvelPngImagePlugin).
+Q_IMPORT_PLUGIN(OrvelPngImagePlugin)
 
 namespace OrvelStartup {
 

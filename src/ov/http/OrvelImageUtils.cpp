@@ -29,9 +29,8 @@ QString OrvelImageUtils::localPathFor(const QString &url)
 
 QImage OrvelImageUtils::readImage(const QString &path, qint64 maxPixels)
 {
+    // The suffix is tried first; a picture whose content says otherwise is still recognised.
     QImageReader reader(path);
-    // The format comes from the content: a cache name's suffix says nothing reliable.
-    reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
         if (QFileInfo::exists(path))
