@@ -3,6 +3,7 @@
 // Shared set-up of the sign-in tests: the stand-in service as the program's server, the real
 // sign-in model and controller registered with the app facade, and a recorder of bus events.
 #include "DeployStandIn.h"
+#include "EventRecorder.h"
 #include "FakeKeyStore.h"
 #include "StandInService.h"
 
@@ -13,42 +14,14 @@
 #include "model/OrvelLoginModel.h"
 #include "utils/OrvelViewIds.h"
 
-#include <QPair>
-#include <QStringList>
-#include <QVector>
-
 // Records the events a sign-in sends, in order, with text payloads.
-class EventRecorder
+class SignInEvents : public EventRecorder
 {
 public:
-    EventRecorder()
+    SignInEvents()
+        : EventRecorder({OrvelEvents::CHANGE_VIEW_EVENT, OrvelEvents::HTTP_LOGIN_COMPLETE, OrvelEvents::APP_QUIT_EVENT})
     {
-        for (const char *event : kEvents)
-            NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(event), &EventRecorder::onEvent, this);
     }
-    ~EventRecorder()
-    {
-        for (const char *event : kEvents)
-            NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(event), &EventRecorder::onEvent, this);
-    }
-    void onEvent(const QString &event, const NxAny &data)
-    {
-        events.append({event, event == QLatin1String(OrvelEvents::CHANGE_VIEW_EVENT) ? nxAnyValue<QString>(data)
-                                                                                      : QString()});
-    }
-    QStringList names() const
-    {
-        QStringList list;
-        for (const auto &e : events)
-            list << e.first;
-        return list;
-    }
-
-    QVector<QPair<QString, QString>> events;
-
-private:
-    static constexpr const char *kEvents[] = {OrvelEvents::CHANGE_VIEW_EVENT, OrvelEvents::HTTP_LOGIN_COMPLETE,
-                                              OrvelEvents::APP_QUIT_EVENT};
 };
 
 namespace LoginFixture {

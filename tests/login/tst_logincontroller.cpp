@@ -69,7 +69,7 @@ void tst_logincontroller::signInDoesNotWaitForTheSecretStore()
     // A store whose prompt nobody deals with (a keyring that does not exist yet).
     FakeKeyStore &store = *LoginFixture::keyStore();
     store.holdAnswers = true;
-    EventRecorder recorder;
+    SignInEvents recorder;
     const auto account = StandInService::student();
     // A timer due at once runs only if something spins an event loop inside the sign-in.
     bool loopRan = false;
@@ -79,7 +79,7 @@ void tst_logincontroller::signInDoesNotWaitForTheSecretStore()
     QVERIFY(controller->isLoginPending());
     QCOMPARE(store.heldCount(), 1);
     QTRY_COMPARE(recorder.names(), QStringList({"CHANGE_VIEW_EVENT", "HTTP_LOGIN_COMPLETE"}));
-    QCOMPARE(recorder.events.first().second, QStringLiteral("orvel_stu_schedule"));
+    QCOMPARE(recorder.payloads().first(), QStringLiteral("orvel_stu_schedule"));
     // Signed in while the store still has not answered; the form is stored, its password is not.
     QCOMPARE(store.heldCount(), 1);
     const QJsonObject stored = QJsonDocument::fromJson(
@@ -125,11 +125,11 @@ void tst_logincontroller::signInByRole()
     OrvelHelper::setRoleTypeForTesting(role);
     QCOMPARE(OrvelLoginController::homeViewFor(role), home);
 
-    EventRecorder recorder;
+    SignInEvents recorder;
     controller->login(LoginFixture::form(account.username, account.password, 1, 0));
     QVERIFY(controller->isLoginPending());
     QTRY_COMPARE(recorder.names(), QStringList({"CHANGE_VIEW_EVENT", "HTTP_LOGIN_COMPLETE"}));
-    QCOMPARE(recorder.events.first().second, home);
+    QCOMPARE(recorder.payloads().first(), home);
     QVERIFY(!controller->isLoginPending());
 
     const auto requests = standin.requests();
@@ -169,7 +169,7 @@ void tst_logincontroller::secondSignInReplacesUserAndCopiesOnce()
     QCOMPARE(workers, 1);
 
     QFile::remove(OrvelHelper::getAnimationPath() + "app.js");
-    EventRecorder recorder;
+    SignInEvents recorder;
     controller->login(LoginFixture::form("student02@example.com", "pass5678"));
     QTRY_COMPARE(recorder.names().size(), 2);
     OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
@@ -181,7 +181,7 @@ void tst_logincontroller::secondSignInReplacesUserAndCopiesOnce()
 void tst_logincontroller::onePendingRequestAndCancel()
 {
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/login"}, {"hang", true}}));
-    EventRecorder recorder;
+    SignInEvents recorder;
     const auto s = StandInService::student();
     controller->login(LoginFixture::form(s.username, s.password));
     controller->login(LoginFixture::form("someone-else", "x"));
@@ -192,7 +192,7 @@ void tst_logincontroller::onePendingRequestAndCancel()
     controller->cancelLogin();
     QTRY_VERIFY(!controller->isLoginPending());
     QCOMPARE(errorText(), QStringLiteral("cancel login"));
-    QVERIFY(recorder.events.isEmpty());
+    QVERIFY(recorder.isEmpty());
     QVERIFY(standin.releaseHangs());
     QTest::qWait(50);
     QCOMPARE(standin.requestsTo("/PcStudents/login").size(), 1);
@@ -220,14 +220,14 @@ void tst_logincontroller::answersThatAreNoSignIn()
                               {"body", QString::fromUtf8(body)},
                               {"contentType", "application/json"}}));
     OrvelSessionData::instance().removeSelfUser();
-    EventRecorder recorder;
+    SignInEvents recorder;
     window->findChild<QLineEdit *>("editMobile")->setText("student01");
     window->findChild<QLineEdit *>("editPassword")->setText("pass1234");
     window->onLogin();
     QVERIFY(window->isLoadingPageShown());
     QTRY_VERIFY(!window->isLoadingPageShown());
     QCOMPARE(errorText(), text);
-    QVERIFY(recorder.events.isEmpty());
+    QVERIFY(recorder.isEmpty());
     QCOMPARE(OrvelSessionData::instance().getSelfUser(), nullptr);
 }
 

@@ -348,7 +348,7 @@ void tst_loginwidget::cancelReturnsToForm()
 
 void tst_loginwidget::closeEndsProgram()
 {
-    EventRecorder recorder;
+    SignInEvents recorder;
     QTest::mouseClick(part<QPushButton>(window.get(), "closePushButton"), Qt::LeftButton);
     QCOMPARE(recorder.names(), QStringList({"APP_QUIT_EVENT"}));
     // Also from the loading page, with the sign-in still under way.

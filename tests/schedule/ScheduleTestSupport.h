@@ -64,26 +64,4 @@ inline bool signInStudent(int role = 1)
     return !user.uid.isEmpty();
 }
 
-// Records every dispatch of one event with its text payload (empty for other payloads).
-class EventRecorder
-{
-public:
-    explicit EventRecorder(const QString &event)
-        : m_event(event)
-    {
-        NxEventDispatcher::instance().registEventHandle(
-            m_event, NxEventHandle{id(), [this](const QString &, const NxAny &data) {
-                                       auto *text = dynamic_cast<const NxAnyContent<QString> *>(data.content);
-                                       payloads.append(text ? text->value : QString());
-                                   }});
-    }
-    ~EventRecorder() { NxEventDispatcher::instance().removeEventHandle(m_event, NxEventHandle{id(), {}}); }
-
-    QStringList payloads;
-
-private:
-    QString id() const { return QStringLiteral("recorder-%1").arg(quintptr(this)); }
-    QString m_event;
-};
-
 } // namespace ScheduleTestSupport

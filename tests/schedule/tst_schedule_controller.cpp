@@ -1,4 +1,5 @@
 // The student schedule controller against the stand-in service, with the real home window bound.
+#include "EventRecorder.h"
 #include "ScheduleTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -34,7 +35,6 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-using ScheduleTestSupport::EventRecorder;
 
 class tst_schedule_controller : public QObject
 {
@@ -229,11 +229,11 @@ void tst_schedule_controller::dayCountFailures()
         QCOMPARE(standin.requestsTo("/PcStudents/getBookedClassListNew").size(), answered + 1);
 
     if (signedOut) {
-        QCOMPARE(logout.payloads, QStringList{"orvel_login"});
+        QCOMPARE(logout.payloads(), QStringList{"orvel_login"});
         // The view manager replaced the home window with the sign-in window.
         QTRY_VERIFY(!window);
     } else {
-        QVERIFY(logout.payloads.isEmpty());
+        QVERIFY(logout.payloads().isEmpty());
         QVERIFY(window);
     }
 }
@@ -430,7 +430,7 @@ void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
     QVERIFY(controller->isDateListPending());
     // Given up as a time-out: not a sign-out, and the next refresh goes out.
     QTRY_VERIFY(!controller->isDateListPending());
-    QVERIFY(logout.payloads.isEmpty());
+    QVERIFY(logout.payloads().isEmpty());
     QVERIFY(window);
     QVERIFY(standin.releaseHangs());
     const int sent = standin.requestsTo("/PcStudents/getBookedClassListNew").size();
@@ -501,7 +501,7 @@ void tst_schedule_controller::appraisalCompletes()
     OrvelSessionData::instance().setClassId(QStringLiteral("5000501"));
     EventRecorder done(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE);
     OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
-    QTRY_COMPARE(done.payloads.size(), 1);
+    QTRY_COMPARE(done.payloads().size(), 1);
     QCOMPARE(catcher.urls.size(), 1);
     QCOMPARE(catcher.urls.first().toString(QUrl::FullyDecoded),
              OrvelHttpApi::getFastLoginUrl() + "?token=" + model->getToken() + "&url=" + OrvelHttpApi::getWebHost()
@@ -511,7 +511,7 @@ void tst_schedule_controller::appraisalCompletes()
     QVERIFY(standin.setAnswerData("/PcStudents/fastLandToken", QJsonObject()));
     catcher.urls.clear();
     OrvelEvents::dispatch(OrvelEvents::GOTO_APPRAISE_TEACHER);
-    QTRY_COMPARE(done.payloads.size(), 2);
+    QTRY_COMPARE(done.payloads().size(), 2);
     QVERIFY(catcher.urls.isEmpty());
     OrvelSessionData::instance().setClassId(QString());
 }
@@ -528,7 +528,7 @@ void tst_schedule_controller::joinFromACard()
     QVERIFY(card);
     QVERIFY(card->joinButton()->isEnabled());
     QTest::mouseClick(card->joinButton(), Qt::LeftButton);
-    QCOMPARE(join.payloads, QStringList{"5000501"});
+    QCOMPARE(join.payloads(), QStringList{"5000501"});
 }
 
 void tst_schedule_controller::currentNoticeSurvivesSignOut()

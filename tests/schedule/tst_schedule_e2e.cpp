@@ -1,5 +1,6 @@
 // End to end under a real X server: start the program's frame, sign in through the real sign-in
 // window against the stand-in, see the sample week on the home window and join a class from a card.
+#include "EventRecorder.h"
 #include "ScheduleTestSupport.h"
 
 #include "app/OrvelApp.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-using ScheduleTestSupport::EventRecorder;
 
 class tst_schedule_e2e : public QObject
 {
@@ -80,7 +80,7 @@ void tst_schedule_e2e::signInAndJoin()
         card = c->getData().id == QLatin1String("5000501") ? c : card;
     QVERIFY(card);
     QTest::mouseClick(card->joinButton(), Qt::LeftButton);
-    QCOMPARE(join.payloads, QStringList{"5000501"});
+    QCOMPARE(join.payloads(), QStringList{"5000501"});
 
     OrvelEvents::dispatch(OrvelEvents::APP_QUIT_EVENT);
 }

@@ -1,5 +1,6 @@
 // The schedule's widgets on their own, with an injected clock: week strip, class cards, notices,
 // banner carousel, quit dialog, the administrator window and the student window's frame.
+#include "EventRecorder.h"
 #include "ScheduleTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -29,7 +30,6 @@
 #include <QStackedWidget>
 #include <QtTest>
 
-using ScheduleTestSupport::EventRecorder;
 
 namespace {
 // Wednesday; the tests run in Asia/Shanghai (UTC+8).
@@ -668,14 +668,14 @@ void tst_schedule_widgets::closeButton()
         dialog->yesButton()->click();
     });
     window->onBtnCloseClicked();
-    QCOMPARE(logout.payloads, QStringList{"orvel_login"});
-    QVERIFY(quit.payloads.isEmpty());
+    QCOMPARE(logout.payloads(), QStringList{"orvel_login"});
+    QVERIFY(quit.payloads().isEmpty());
 
     // The window deleted under the open dialog: the dialog goes with it, nothing is deleted twice.
     QTimer::singleShot(0, [window] { delete window.data(); });
     window->onBtnCloseClicked();
     QVERIFY(!window);
-    QCOMPARE(quit.payloads.size(), 0);
+    QCOMPARE(quit.payloads().size(), 0);
 }
 
 void tst_schedule_widgets::adminWindow_data()
@@ -705,13 +705,13 @@ void tst_schedule_widgets::adminWindow()
     QCOMPARE(window.classIdEdit()->text(), shown);
     QCOMPARE(window.enterButton()->isEnabled(), enabled);
     QTest::keyClick(window.classIdEdit(), Qt::Key_Return);
-    QCOMPARE(join.payloads.size(), joinsOnReturn);
+    QCOMPARE(join.payloads().size(), joinsOnReturn);
     if (enabled) {
         QVERIFY(window.toolFrame()->styleSheet().contains("#F8487F"));
         QTest::mouseClick(window.enterButton(), Qt::LeftButton);
         QTest::mouseClick(window.enterButton(), Qt::LeftButton);
-        QCOMPARE(join.payloads.size(), joinsOnReturn + 2);
-        QCOMPARE(join.payloads.last(), shown);
+        QCOMPARE(join.payloads().size(), joinsOnReturn + 2);
+        QCOMPARE(join.payloads().last(), shown);
     }
     window.classIdEdit()->clear();
     QVERIFY(!window.enterButton()->isEnabled());
@@ -727,12 +727,12 @@ void tst_schedule_widgets::adminClose()
     OrvelSessionData::instance().setInClass(true);
     QVERIFY(!window.close());
     window.closeButton()->click();
-    QVERIFY(quit.payloads.isEmpty());
+    QVERIFY(quit.payloads().isEmpty());
     OrvelSessionData::instance().setInClass(false);
     QVERIFY(!window.close());
-    QCOMPARE(quit.payloads.size(), 1);
+    QCOMPARE(quit.payloads().size(), 1);
     window.closeButton()->click();
-    QCOMPARE(quit.payloads.size(), 2);
+    QCOMPARE(quit.payloads().size(), 2);
     QVERIFY(window.isVisible());
 }
 
@@ -793,7 +793,7 @@ void tst_schedule_widgets::studentWindowFrame()
     window.setClassList({classAt("5000501", kNow.addSecs(3600))});
     OrvelClassDetailItem *card = window.classCardsForTesting()->bookedCards().first();
     QTest::mouseClick(card->downloadButton(), Qt::LeftButton);
-    QCOMPARE(download.payloads.size(), 1);
+    QCOMPARE(download.payloads().size(), 1);
     OrvelMaterialBaseInfo status = card->getData().animation;
     status.status = DOWNLOAD_STATUS_DOWNLOADING;
     OrvelEvents::dispatch(OrvelEvents::ANIMATION_DOWNLOAD_STATUS, status);
@@ -803,14 +803,12 @@ void tst_schedule_widgets::studentWindowFrame()
     QCOMPARE(card->downloadButton()->property("status").toString(), QStringLiteral("hasDownload"));
 
     // The settings button hands the window over.
-    int settings = 0;
-    NxEventDispatcher::instance().registEventHandle(
-        "SHOW_SETTING_WIDGET", NxEventHandle{"settings-probe", [&](const QString &, const NxAny &data) {
-                                                 settings += nxAnyValue<OrvelStuScheduleWidget *>(data) == &window;
-                                             }});
-    QTest::mouseClick(form->btnSetting, Qt::LeftButton);
-    NxEventDispatcher::instance().removeEventHandle("SHOW_SETTING_WIDGET", NxEventHandle{"settings-probe", {}});
-    QCOMPARE(settings, 1);
+    {
+        EventRecorder settings(OrvelEvents::SHOW_SETTING_WIDGET);
+        QTest::mouseClick(form->btnSetting, Qt::LeftButton);
+        QCOMPARE(settings.count(), 1);
+        QCOMPARE(settings.payloadAs<OrvelStuScheduleWidget *>(0), &window);
+    }
     OrvelSessionData::instance().removeSelfUser();
 }
 

@@ -361,40 +361,81 @@ Answer ServiceApi::handle(const Incoming& in)
 
 Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
 {
-    using SampleData::Role;
+    // Each endpoint with the access it needs and its handler: the one place that names its path.
     struct Endpoint
     {
         const char* path;
         const char* method;
         int role; // -1 public, -2 any signed-in user, otherwise the role it needs
+        Answer (*handler)(ServiceApi& api, const Call& call);
     };
     static const Endpoint endpoints[] = {
-        { "/Public/orvelVersion", "GET", -1 },
-        { "/Public/bannerList", "GET", -1 },
-        { "/Public/orvelNotice", "GET", -1 },
-        { "/Public/allNotice", "GET", -1 },
-        { "/Public/pcLogUpload", "POST", -1 },
-        { "/Public/chatPic", "POST", -1 },
-        { "/Public/saveChatContents", "POST", -1 },
-        { "/PcStudents/login", "POST", -1 },
-        { "/PcTeacher/login", "POST", -1 },
-        { "/PcUser/login", "POST", -1 },
-        { "/PcStudents/getBookedClass", "GET", SampleData::Student },
-        { "/PcStudents/getBookedClassListNew", "GET", SampleData::Student },
-        { "/PcStudents/fastLandToken", "GET", SampleData::Student },
-        { "/PcTeacher/getClassInfo", "GET", SampleData::Teacher },
-        { "/PcTeacher/getScheduleByDay", "GET", SampleData::Teacher },
-        { "/PcTeacher/fastLandToken", "GET", SampleData::Teacher },
-        { "/Teachers/checkClock", "GET", SampleData::Teacher },
-        { "/Teachers/clockIn", "POST", SampleData::Teacher },
-        { "/PcTeacher/getFaceBeautyConfig", "GET", -2 },
-        { "/PcTeacher/saveFaceBeautySelected", "POST", -2 },
-        { "/PcClass/classInfo", "GET", -2 },
-        { "/PcClass/classIo", "POST", -2 },
-        { "/PcClass/saveSelfTip", "POST", -2 },
-        { "/EventCollect/collect", "POST", -2 },
-        { "/ClassRecords/clickLike", "POST", -2 },
-        { "/Message/translate", "GET", -2 },
+        { "/Public/orvelVersion", "GET", -1, [](ServiceApi& api, const Call& call) {
+             return api.envelope(call.apiPath, QJsonObject { { "isforce", 0 },
+                                                             { "version", q(call.in.field("version")) },
+                                                             { "needupdate", 0 },
+                                                             { "zipUrl", "" },
+                                                             { "updateInfo", "" },
+                                                             { "download", "" } });
+         } },
+        { "/Public/bannerList", "GET", -1, [](ServiceApi& api, const Call& call) {
+             QJsonArray list;
+             for (const SampleData::Banner& banner : SampleData::banners()) {
+                 list.append(QJsonObject { { "src", api.fileUrl(call.in, banner.file) },
+                                           { "link", q(api.baseUrl(call.in) + banner.linkPath) },
+                                           { "title", q(banner.title) } });
+             }
+             return api.envelope(call.apiPath, list);
+         } },
+        // The current notice is the newest one.
+        { "/Public/orvelNotice", "GET", -1, [](ServiceApi& api, const Call& call) { return api.notices(call, 1); } },
+        { "/Public/allNotice", "GET", -1, [](ServiceApi& api, const Call& call) { return api.notices(call, -1); } },
+        { "/Public/pcLogUpload", "POST", -1, [](ServiceApi& api, const Call& call) { return api.logUpload(call); } },
+        { "/Public/chatPic", "POST", -1, [](ServiceApi& api, const Call& call) { return api.chatPicture(call); } },
+        { "/Public/saveChatContents", "POST", -1, acknowledge },
+        { "/PcStudents/login", "POST", -1,
+          [](ServiceApi& api, const Call& call) { return api.login(call, SampleData::Student); } },
+        { "/PcTeacher/login", "POST", -1,
+          [](ServiceApi& api, const Call& call) { return api.login(call, SampleData::Teacher); } },
+        { "/PcUser/login", "POST", -1,
+          [](ServiceApi& api, const Call& call) { return api.login(call, SampleData::Administrator); } },
+        { "/PcStudents/getBookedClass", "GET", SampleData::Student,
+          [](ServiceApi& api, const Call& call) { return api.bookedClass(call); } },
+        { "/PcStudents/getBookedClassListNew", "GET", SampleData::Student,
+          [](ServiceApi& api, const Call& call) { return api.bookedClassList(call); } },
+        { "/PcStudents/fastLandToken", "GET", SampleData::Student, fastLandToken },
+        { "/PcTeacher/getClassInfo", "GET", SampleData::Teacher,
+          [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, true); } },
+        { "/PcTeacher/getScheduleByDay", "GET", SampleData::Teacher,
+          [](ServiceApi& api, const Call& call) { return api.scheduleByDay(call); } },
+        { "/PcTeacher/fastLandToken", "GET", SampleData::Teacher, fastLandToken },
+        { "/Teachers/checkClock", "GET", SampleData::Teacher, [](ServiceApi& api, const Call& call) {
+             bool checkedIn = false;
+             {
+                 std::lock_guard<std::mutex> lock(api.m_mutex);
+                 checkedIn = api.m_clockedIn.count(call.session.userId) > 0;
+             }
+             return api.envelope(call.apiPath,
+                                 QJsonObject { { "has_checked_in", checkedIn }, { "attendance", "enable" } });
+         } },
+        { "/Teachers/clockIn", "POST", SampleData::Teacher, [](ServiceApi& api, const Call& call) {
+             {
+                 std::lock_guard<std::mutex> lock(api.m_mutex);
+                 api.m_clockedIn.insert(call.session.userId);
+             }
+             return api.envelope(call.apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
+         } },
+        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, acknowledge },
+        { "/PcTeacher/saveFaceBeautySelected", "POST", -2, acknowledge },
+        { "/PcClass/classInfo", "GET", -2,
+          [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, false); } },
+        { "/PcClass/classIo", "POST", -2, acknowledge },
+        { "/PcClass/saveSelfTip", "POST", -2, acknowledge },
+        { "/EventCollect/collect", "POST", -2, acknowledge },
+        { "/ClassRecords/clickLike", "POST", -2, acknowledge },
+        { "/Message/translate", "GET", -2, [](ServiceApi& api, const Call& call) {
+             return api.envelope(call.apiPath, QJsonObject { { "text", q("[translated] " + call.in.field("q")) } });
+         } },
     };
     const Endpoint* endpoint = nullptr;
     for (const Endpoint& candidate : endpoints) {
@@ -410,87 +451,49 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         if (!sessionOf(in, &session) || (endpoint->role >= 0 && session.role != endpoint->role))
             return failure(401, "please login");
     }
-
-    if (apiPath == "/PcStudents/login")
-        return login(in, SampleData::Student, apiPath);
-    if (apiPath == "/PcTeacher/login")
-        return login(in, SampleData::Teacher, apiPath);
-    if (apiPath == "/PcUser/login")
-        return login(in, SampleData::Administrator, apiPath);
-    if (apiPath == "/Public/orvelVersion") {
-        return envelope(apiPath, QJsonObject { { "isforce", 0 },
-                                               { "version", q(in.field("version")) },
-                                               { "needupdate", 0 },
-                                               { "zipUrl", "" },
-                                               { "updateInfo", "" },
-                                               { "download", "" } });
-    }
-    if (apiPath == "/Public/bannerList") {
-        QJsonArray list;
-        for (const SampleData::Banner& banner : SampleData::banners()) {
-            list.append(QJsonObject { { "src", fileUrl(in, banner.file) },
-                                      { "link", q(baseUrl(in) + banner.linkPath) },
-                                      { "title", q(banner.title) } });
-        }
-        return envelope(apiPath, list);
-    }
-    if (apiPath == "/Public/allNotice" || apiPath == "/Public/orvelNotice") {
-        const int64_t offset = SampleCalendar::localGmtOffset();
-        const int64_t today = todayDays(offset);
-        QJsonArray list;
-        for (const SampleData::Notice& notice : SampleData::notices()) {
-            const int64_t begin = SampleCalendar::midnightOf(today + notice.dayOffset, offset) + 9 * 3600;
-            list.append(QJsonObject { { "id", q(notice.id) },
-                                      { "title", q(notice.title) },
-                                      { "content", q(notice.content) },
-                                      { "begin_time", QString::number(begin) },
-                                      { "status", notice.status } });
-            if (apiPath == "/Public/orvelNotice")
-                break; // the current notice is the newest one
-        }
-        return envelope(apiPath, list);
-    }
-    if (apiPath == "/Public/pcLogUpload")
-        return logUpload(in);
-    if (apiPath == "/Public/chatPic")
-        return chatPicture(in);
-    if (apiPath == "/PcStudents/getBookedClassListNew")
-        return bookedClassList(in);
-    if (apiPath == "/PcStudents/getBookedClass")
-        return bookedClass(in);
-    if (apiPath == "/PcStudents/fastLandToken" || apiPath == "/PcTeacher/fastLandToken")
-        return envelope(apiPath, QJsonObject { { "fastland_id", q(randomHex(32)) } });
-    if (apiPath == "/PcTeacher/getScheduleByDay")
-        return scheduleByDay(in);
-    if (apiPath == "/PcTeacher/getClassInfo" || apiPath == "/PcClass/classInfo") {
-        SampleData::ClassPlan plan;
-        if (!SampleData::findClass(in.field("cid"), &plan))
-            return failure(404, "class not found");
-        return apiPath == "/PcClass/classInfo" ? classInfo(in, plan) : teacherClassInfo(in, plan);
-    }
-    if (apiPath == "/Teachers/checkClock") {
-        bool checkedIn = false;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            checkedIn = m_clockedIn.count(session.userId) > 0;
-        }
-        return envelope(apiPath, QJsonObject { { "has_checked_in", checkedIn }, { "attendance", "enable" } });
-    }
-    if (apiPath == "/Teachers/clockIn") {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_clockedIn.insert(session.userId);
-        }
-        return envelope(apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
-    }
-    if (apiPath == "/Message/translate")
-        return envelope(apiPath, QJsonObject { { "text", q("[translated] " + in.field("q")) } });
-    // Calls whose answer the client only checks for success.
-    return envelope(apiPath, QJsonObject());
+    return endpoint->handler(*this, Call { in, apiPath, session });
 }
 
-Answer ServiceApi::login(const Incoming& in, SampleData::Role role, const std::string& apiPath)
+// Calls whose answer the client only checks for success.
+Answer ServiceApi::acknowledge(ServiceApi& api, const Call& call)
 {
+    return api.envelope(call.apiPath, QJsonObject());
+}
+
+Answer ServiceApi::fastLandToken(ServiceApi& api, const Call& call)
+{
+    return api.envelope(call.apiPath, QJsonObject { { "fastland_id", q(randomHex(32)) } });
+}
+
+Answer ServiceApi::notices(const Call& call, int limit)
+{
+    const int64_t offset = SampleCalendar::localGmtOffset();
+    const int64_t today = todayDays(offset);
+    QJsonArray list;
+    for (const SampleData::Notice& notice : SampleData::notices()) {
+        if (limit >= 0 && list.size() >= limit)
+            break;
+        const int64_t begin = SampleCalendar::midnightOf(today + notice.dayOffset, offset) + 9 * 3600;
+        list.append(QJsonObject { { "id", q(notice.id) },
+                                  { "title", q(notice.title) },
+                                  { "content", q(notice.content) },
+                                  { "begin_time", QString::number(begin) },
+                                  { "status", notice.status } });
+    }
+    return envelope(call.apiPath, list);
+}
+
+Answer ServiceApi::findClassInfo(const Call& call, bool teacherView)
+{
+    SampleData::ClassPlan plan;
+    if (!SampleData::findClass(call.in.field("cid"), &plan))
+        return failure(404, "class not found");
+    return teacherView ? teacherClassInfo(call, plan) : classInfo(call, plan);
+}
+
+Answer ServiceApi::login(const Call& call, SampleData::Role role)
+{
+    const Incoming& in = call.in;
     const std::string name = in.field(role == SampleData::Administrator ? "account" : "username");
     const SampleData::User* user = SampleData::findUser(role, name);
     if (!user)
@@ -513,7 +516,7 @@ Answer ServiceApi::login(const Incoming& in, SampleData::Role role, const std::s
                              { "qq", q(user->qq) },
                              { "avatar", fileUrl(in, user->avatarFile) },
                              { "source", role == SampleData::Teacher ? "16" : "15" } };
-    Answer answer = envelope(apiPath, data);
+    Answer answer = envelope(call.apiPath, data);
     answer.headers.emplace_back("Set-Cookie", "PHPSESSID=" + sessionId + "; path=/; HttpOnly");
     return answer;
 }
@@ -576,8 +579,9 @@ QJsonObject ServiceApi::studentClassJson(const SampleData::ClassPlan& plan, cons
     };
 }
 
-Answer ServiceApi::bookedClassList(const Incoming& in)
+Answer ServiceApi::bookedClassList(const Call& call)
 {
+    const Incoming& in = call.in;
     const int64_t offset = toInt64(in.field("gmt_offset"), 0);
     const int64_t today = todayDays(offset);
     int64_t first = today - 20;
@@ -593,11 +597,12 @@ Answer ServiceApi::bookedClassList(const Incoming& in)
         days.append(QJsonObject { { "date_time", double(SampleCalendar::midnightOf(day, offset)) },
                                   { "class_num", int(SampleData::classesOfDay(int(day - today)).size()) } });
     }
-    return envelope("/PcStudents/getBookedClassListNew", days);
+    return envelope(call.apiPath, days);
 }
 
-Answer ServiceApi::bookedClass(const Incoming& in)
+Answer ServiceApi::bookedClass(const Call& call)
 {
+    const Incoming& in = call.in;
     const int64_t offset = toInt64(in.field("gmt_offset"), 0);
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), 0), offset);
     const std::vector<SampleData::ClassPlan> classes = SampleData::classesOfDay(int(day - todayDays(offset)));
@@ -606,11 +611,12 @@ Answer ServiceApi::bookedClass(const Incoming& in)
     QJsonArray list;
     for (const SampleData::ClassPlan& plan : classes)
         list.append(studentClassJson(plan, in, offset));
-    return envelope("/PcStudents/getBookedClass", list);
+    return envelope(call.apiPath, list);
 }
 
-Answer ServiceApi::scheduleByDay(const Incoming& in)
+Answer ServiceApi::scheduleByDay(const Call& call)
 {
+    const Incoming& in = call.in;
     const int64_t offset = SampleCalendar::localGmtOffset();
     const int64_t today = todayDays(offset);
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), nowSeconds()), offset);
@@ -633,11 +639,12 @@ Answer ServiceApi::scheduleByDay(const Incoming& in)
                                          { "txid", q("stu_" + student.id) } } } },
         });
     }
-    return envelope("/PcTeacher/getScheduleByDay", rows);
+    return envelope(call.apiPath, rows);
 }
 
-Answer ServiceApi::teacherClassInfo(const Incoming& in, const SampleData::ClassPlan& plan)
+Answer ServiceApi::teacherClassInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
+    const Incoming& in = call.in;
     const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
@@ -678,15 +685,15 @@ Answer ServiceApi::teacherClassInfo(const Incoming& in, const SampleData::ClassP
                                      { "qq", q(student.qq) },
                                      { "intention", "Speaking practice" } } } },
     };
-    return envelope("/PcTeacher/getClassInfo", data);
+    return envelope(call.apiPath, data);
 }
 
-Answer ServiceApi::logUpload(const Incoming& in)
+Answer ServiceApi::logUpload(const Call& call)
 {
-    for (const Incoming::Part& part : in.parts) {
+    for (const Incoming::Part& part : call.in.parts) {
         if (part.name == "appLog" && part.hasFilename) {
             const size_t slash = part.savedPath.rfind('/');
-            return envelope("/Public/pcLogUpload",
+            return envelope(call.apiPath,
                             QJsonObject { { "file", q(part.savedPath.substr(slash + 1)) },
                                           { "size", double(part.size) } });
         }
@@ -694,13 +701,13 @@ Answer ServiceApi::logUpload(const Incoming& in)
     return failure(400, "missing appLog");
 }
 
-Answer ServiceApi::chatPicture(const Incoming& in)
+Answer ServiceApi::chatPicture(const Call& call)
 {
-    for (const Incoming::Part& part : in.parts) {
+    for (const Incoming::Part& part : call.in.parts) {
         if (part.name == "chatPic" && part.hasFilename) {
             const size_t slash = part.savedPath.rfind('/');
-            return envelope("/Public/chatPic",
-                            QJsonObject { { "url", q(baseUrl(in) + "/uploads/" + part.savedPath.substr(slash + 1)) } });
+            return envelope(call.apiPath,
+                            QJsonObject { { "url", q(baseUrl(call.in) + "/uploads/" + part.savedPath.substr(slash + 1)) } });
         }
     }
     return failure(400, "missing chatPic");
@@ -757,8 +764,9 @@ Answer ServiceApi::serveFile(const std::string& name)
     return answer;
 }
 
-Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassPlan& plan)
+Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
+    const Incoming& in = call.in;
     const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
@@ -824,5 +832,5 @@ Answer ServiceApi::classInfo(const Incoming& in, const SampleData::ClassPlan& pl
                         { "pic", fileUrl(in, teacher.avatarFile) } } },
         { "students", students },
     };
-    return envelope("/PcClass/classInfo", data);
+    return envelope(call.apiPath, data);
 }

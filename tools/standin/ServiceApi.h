@@ -52,15 +52,27 @@ private:
         uint64_t seed;
     };
 
+    // One API call on its way to its endpoint's handler.
+    struct Call
+    {
+        const Incoming& in;
+        const std::string& apiPath;
+        const Session& session;
+    };
+
     Answer route(const Incoming& in, const std::string& apiPath);
-    Answer login(const Incoming& in, SampleData::Role role, const std::string& apiPath);
-    Answer bookedClassList(const Incoming& in);
-    Answer bookedClass(const Incoming& in);
-    Answer scheduleByDay(const Incoming& in);
-    Answer teacherClassInfo(const Incoming& in, const SampleData::ClassPlan& plan);
-    Answer classInfo(const Incoming& in, const SampleData::ClassPlan& plan);
-    Answer logUpload(const Incoming& in);
-    Answer chatPicture(const Incoming& in);
+    static Answer acknowledge(ServiceApi& api, const Call& call);
+    static Answer fastLandToken(ServiceApi& api, const Call& call);
+    Answer notices(const Call& call, int limit); // limit < 0: all
+    Answer login(const Call& call, SampleData::Role role);
+    Answer bookedClassList(const Call& call);
+    Answer bookedClass(const Call& call);
+    Answer scheduleByDay(const Call& call);
+    Answer findClassInfo(const Call& call, bool teacherView); // the class named by "cid"
+    Answer teacherClassInfo(const Call& call, const SampleData::ClassPlan& plan);
+    Answer classInfo(const Call& call, const SampleData::ClassPlan& plan);
+    Answer logUpload(const Call& call);
+    Answer chatPicture(const Call& call);
     Answer serveFile(const std::string& name);
 
     Answer envelope(const std::string& apiPath, const QJsonValue& data) const;
