@@ -16,12 +16,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -127,14 +127,16 @@ int main(int argc, char *argv[])
     OrvelSessionData::instance().setInClass(true);
     OrvelLiveMessageController hub;
     hub.onInvalidated();
-    const bool hubUp = QTest::qWaitFor([&hub] {
-        for (const char *key : {OrvelLiveMessageController::MQTT_IM, OrvelLiveMessageController::TENCENT_IM}) {
-            IOvLiveImEngine *e = hub.engine(QString::fromLatin1(key));
-            if (!e || !e->isConnected())
-                return false;
-        }
-        return true;
-    }, 15000);
+    const bool hubUp = QTest::qWaitFor(
+        [&hub] {
+            for (const char *key : {OrvelLiveMessageController::MQTT_IM, OrvelLiveMessageController::TENCENT_IM}) {
+                IOvLiveImEngine *e = hub.engine(QString::fromLatin1(key));
+                if (!e || !e->isConnected())
+                    return false;
+            }
+            return true;
+        },
+        15000);
     if (!hubUp)
         return fail("the hub's engines did not sign in");
 
@@ -151,8 +153,9 @@ int main(int argc, char *argv[])
         }
         wake();
     });
-    peer.start(parser.value(peerPath), {"--user", parser.value(teacher), "--role", "teacher", "--class", cls, "--deploy",
-                                        parser.value(deploy)});
+    peer.start(
+        parser.value(peerPath),
+        {"--user", parser.value(teacher), "--role", "teacher", "--class", cls, "--deploy", parser.value(deploy)});
     if (!QTest::qWaitFor([&] { return ready; }, 20000))
         return fail("tarvo-peer did not get ready");
 
@@ -174,7 +177,8 @@ int main(int argc, char *argv[])
 
     // The reference: the same envelope text through mosquitto_pub and mosquitto_sub.
     const QString payload = OrvelLiveMessageFormat::buildMessage(OrvelMessageType::IM_TEXT_CHAT,
-                                                                 {{"text", padding}, {"round", 0}}, "30001", 1, cls).json;
+                                                                 {{"text", padding}, {"round", 0}}, "30001", 1, cls)
+                                .json;
     const QString host = OrvelDeployConfig::instance().mqttHost();
     const QString port = QString::number(OrvelDeployConfig::instance().mqttPort());
     const QString topic = OrvelLiveMessageFormat::classTopic(cls) + "/bench";
@@ -186,10 +190,12 @@ int main(int argc, char *argv[])
     if (!sub.waitForStarted(5000) || !pub.waitForStarted(5000))
         return fail("mosquitto_pub or mosquitto_sub did not start");
     // Until the subscription stands, messages go nowhere: send until one comes through.
-    if (!QTest::qWaitFor([&] {
-            pub.write(payload.toUtf8() + "\n");
-            return QTest::qWaitFor([&] { return received.count > 0; }, 200);
-        }, 10000))
+    if (!QTest::qWaitFor(
+            [&] {
+                pub.write(payload.toUtf8() + "\n");
+                return QTest::qWaitFor([&] { return received.count > 0; }, 200);
+            },
+            10000))
         return fail("mosquitto_sub receives nothing");
     QTest::qWait(300);
     std::vector<double> refMs;
@@ -210,8 +216,10 @@ int main(int argc, char *argv[])
     const double hubMedian = median(hubMs);
     const double refMedian = median(refMs);
     printf("payload %d bytes, %d messages each, one at a time, QoS 1\n", payload.toUtf8().size(), n);
-    printf("hub (send -> accepted by the peer's handler): median %.3f ms, p90 %.3f ms\n", hubMedian, percentile(hubMs, 0.9));
-    printf("mosquitto_pub -l -> mosquitto_sub:            median %.3f ms, p90 %.3f ms\n", refMedian, percentile(refMs, 0.9));
+    printf("hub (send -> accepted by the peer's handler): median %.3f ms, p90 %.3f ms\n", hubMedian,
+           percentile(hubMs, 0.9));
+    printf("mosquitto_pub -l -> mosquitto_sub:            median %.3f ms, p90 %.3f ms\n", refMedian,
+           percentile(refMs, 0.9));
     printf("ratio hub / reference (medians): %.2f\n", refMedian > 0 ? hubMedian / refMedian : 0.0);
     hub.disponse();
     QTest::qWait(200);

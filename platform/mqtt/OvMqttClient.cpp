@@ -26,8 +26,7 @@ constexpr int kGoodbyeRounds = 10; // loop rounds given to send DISCONNECT befor
 
 OvMqttClient::OvMqttClient(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 OvMqttClient::~OvMqttClient()
 {
@@ -82,7 +81,8 @@ bool OvMqttClient::start(const Options &options)
     if (!options.username.isEmpty()) {
         const QByteArray user = options.username.toUtf8();
         const QByteArray password = options.password.toUtf8();
-        mosquitto_username_pw_set(m_mosq, user.constData(), options.password.isEmpty() ? nullptr : password.constData());
+        mosquitto_username_pw_set(m_mosq, user.constData(),
+                                  options.password.isEmpty() ? nullptr : password.constData());
     }
     if (!options.willTopic.isEmpty()) {
         const QByteArray topic = options.willTopic.toUtf8();

@@ -62,10 +62,17 @@ signals:
     void published(int messageId);
 
 private:
-    enum State { Idle, Connecting, Subscribing, Connected, Ended };
+    enum State {
+        Idle,
+        Connecting,
+        Subscribing,
+        Connected,
+        Ended
+    };
 
     void run();
-    template <typename Fn> void post(Fn fn);
+    template <typename Fn>
+    void post(Fn fn);
 
     static void onConnectCb(mosquitto *, void *self, int rc);
     static void onSubscribeCb(mosquitto *, void *self, int mid, int qosCount, const int *granted);

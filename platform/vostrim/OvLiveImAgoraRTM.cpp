@@ -2,8 +2,7 @@
 
 OvLiveImAgoraRTM::OvLiveImAgoraRTM(QObject *parent)
     : OvLiveImBrokerEngine("rtm", parent)
-{
-}
+{ }
 
 QString OvLiveImAgoraRTM::topicRoot(const QString &appId)
 {

@@ -31,7 +31,8 @@ void OvLiveImBrokerEngine::setParams(const OvLiveImParams &params)
 void OvLiveImBrokerEngine::postSignal(void (OvLiveImObject::*signal)())
 {
     // Outcomes never run inside the call that caused them.
-    QMetaObject::invokeMethod(this, [this, signal] { emit(this->*signal)(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, signal] { emit(this->*signal)(); }, Qt::QueuedConnection);
 }
 
 void OvLiveImBrokerEngine::login()
@@ -114,7 +115,8 @@ void OvLiveImBrokerEngine::sendMessage(const QString &json, const QString &uuid)
 
 void OvLiveImBrokerEngine::sendC2CMessage(const QString &json, const QString &to, const QString &uuid)
 {
-    if (to.isEmpty() || to.contains(QLatin1Char('/')) || to.contains(QLatin1Char('+')) || to.contains(QLatin1Char('#'))) {
+    if (to.isEmpty() || to.contains(QLatin1Char('/')) || to.contains(QLatin1Char('+'))
+        || to.contains(QLatin1Char('#'))) {
         qWarning() << m_name << "point-to-point send without a usable receiver dropped; message" << uuid;
         return;
     }

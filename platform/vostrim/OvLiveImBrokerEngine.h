@@ -50,7 +50,12 @@ protected:
     const char *engineName() const { return m_name; }
 
 private:
-    enum State { Idle, SigningIn, SignedIn, Ended };
+    enum State {
+        Idle,
+        SigningIn,
+        SignedIn,
+        Ended
+    };
 
     void postSignal(void (OvLiveImObject::*signal)());
     void onConnected();

@@ -4,8 +4,7 @@
 
 OvLiveImMQTT::OvLiveImMQTT(QObject *parent)
     : OvLiveImBrokerEngine("mqtt", parent)
-{
-}
+{ }
 
 OvLiveImBrokerEngine::Topics OvLiveImMQTT::topics(const OvLiveImParams &params) const
 {
@@ -22,7 +21,8 @@ OvLiveImBrokerEngine::Topics OvLiveImMQTT::topics(const OvLiveImParams &params) 
 QString OvLiveImMQTT::peerTopic(const OvLiveImParams &params, const QString &to) const
 {
     // The personal topic names its owner: swap the own user id for the receiver's.
-    const QString own = QStringLiteral("/") + (params.rtmUserId.isEmpty() ? params.timUserId : params.rtmUserId) + QStringLiteral("/");
+    const QString own = QStringLiteral("/") + (params.rtmUserId.isEmpty() ? params.timUserId : params.rtmUserId)
+        + QStringLiteral("/");
     QString topic = params.p2pTopic;
     const int at = topic.indexOf(own);
     if (at < 0)

@@ -2,5 +2,4 @@
 
 OvLiveImObject::OvLiveImObject(QObject *parent)
     : QObject(parent)
-{
-}
+{ }

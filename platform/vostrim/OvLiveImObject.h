@@ -14,8 +14,8 @@ public:
 signals:
     void onLoginSuccess();
     void onLoginFail();
-    void onLogout();                              // after logout(), or when the connection was lost
-    void onMessage(const QString &json);          // every message that reaches the member, own ones included
-    void onForceOffline();                        // the same account signed in elsewhere
-    void onMessageSend(const QString &uuid);      // the transport accepted the message with this id
+    void onLogout();                         // after logout(), or when the connection was lost
+    void onMessage(const QString &json);     // every message that reaches the member, own ones included
+    void onForceOffline();                   // the same account signed in elsewhere
+    void onMessageSend(const QString &uuid); // the transport accepted the message with this id
 };

@@ -2,8 +2,7 @@
 
 OvLiveImTencent::OvLiveImTencent(QObject *parent)
     : OvLiveImBrokerEngine("tim", parent)
-{
-}
+{ }
 
 QString OvLiveImTencent::topicRoot(const QString &appId)
 {

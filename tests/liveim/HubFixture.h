@@ -25,8 +25,7 @@ public:
 
     explicit RecordingHandler(QSet<int> types = {})
         : types(std::move(types))
-    {
-    }
+    { }
 
     void onImLoginSuccess() override { ++imLogins; }
     void onRcvMessage(int type, const QVariantMap &data, const QVariantMap &sender) override
@@ -65,7 +64,8 @@ public:
         , m_id(QStringLiteral("event-texts-%1").arg(quintptr(this)))
     {
         NxEventDispatcher::instance().registEventHandle(
-            m_event, NxEventHandle{m_id, [this](const QString &, const NxAny &any) { texts << nxAnyValue<QString>(any); }});
+            m_event,
+            NxEventHandle{m_id, [this](const QString &, const NxAny &any) { texts << nxAnyValue<QString>(any); }});
     }
     ~EventTexts() { NxEventDispatcher::instance().removeEventHandle(m_event, NxEventHandle{m_id, {}}); }
 

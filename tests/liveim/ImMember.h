@@ -7,22 +7,29 @@
 #include "utils/OrvelLiveMessageFormat.h"
 
 #include <QSignalSpy>
-#include <QtTest>
 #include <QStringList>
+#include <QtTest>
 
 #include <memory>
 
 // One IM engine of a class member, signed in at a broker, with what it has received.
 struct ImMember
 {
-    enum Kind { Mqtt, Tencent, Rtm };
+    enum Kind {
+        Mqtt,
+        Tencent,
+        Rtm
+    };
 
     static IOvLiveImEngine *make(Kind kind)
     {
         switch (kind) {
-        case Mqtt: return new OvLiveImMQTT;
-        case Tencent: return new OvLiveImTencent;
-        case Rtm: return new OvLiveImAgoraRTM;
+        case Mqtt:
+            return new OvLiveImMQTT;
+        case Tencent:
+            return new OvLiveImTencent;
+        case Rtm:
+            return new OvLiveImAgoraRTM;
         }
         return nullptr;
     }
@@ -59,7 +66,8 @@ struct ImMember
         engine->login();
         if (loggedIn.count() + failed.count() != 0)
             return false; // an outcome must never come inside login()
-        return QTest::qWaitFor([this] { return loggedIn.count() + failed.count() > 0; }, 10000) && loggedIn.count() == 1;
+        return QTest::qWaitFor([this] { return loggedIn.count() + failed.count() > 0; }, 10000)
+            && loggedIn.count() == 1;
     }
 
     QStringList texts() const

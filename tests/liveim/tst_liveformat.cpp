@@ -70,11 +70,13 @@ void TestLiveFormat::envelopePerRole()
 {
     QFETCH(int, role);
     QFETCH(int, src);
-    const F::Built built = F::buildMessage(OrvelMessageType::IM_USER_ENTER, {}, QStringLiteral("30001"), role, QStringLiteral("c-77"));
+    const F::Built built
+        = F::buildMessage(OrvelMessageType::IM_USER_ENTER, {}, QStringLiteral("30001"), role, QStringLiteral("c-77"));
     QVERIFY2(!built.json.contains(QLatin1Char(' ')) && !built.json.contains(QLatin1Char('\n')), qPrintable(built.json));
     const QJsonObject o = parse(built.json);
-    QCOMPARE(sortedKeys(o), QStringList({"classId", "data", "sender", "sequence", "src", "type", "userType", "uuid",
-                                         "version", "video_local_play_capability"}));
+    QCOMPARE(sortedKeys(o),
+             QStringList({"classId", "data", "sender", "sequence", "src", "type", "userType", "uuid", "version",
+                          "video_local_play_capability"}));
     QCOMPARE(o.value("version"), QJsonValue(2));
     QCOMPARE(o.value("sequence"), QJsonValue(0));
     QCOMPARE(o.value("video_local_play_capability"), QJsonValue(1));
@@ -160,10 +162,14 @@ void TestLiveFormat::signInRecordPerRole_data()
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("clientId");
     QTest::addColumn<QString>("userName");
-    QTest::newRow("teacher") << OrvelRole::TEACHER << "client_teacher_42" << "username_teacher_42";
-    QTest::newRow("student") << OrvelRole::STUDENT << "client_student_42" << "username_student_42";
-    QTest::newRow("administrator") << OrvelRole::ADMIN << "cliend_admin_42" << "username_admin_42";
-    QTest::newRow("unknown role counts as student") << 7 << "client_student_42" << "username_student_42";
+    QTest::newRow("teacher") << OrvelRole::TEACHER << "client_teacher_42"
+                             << "username_teacher_42";
+    QTest::newRow("student") << OrvelRole::STUDENT << "client_student_42"
+                             << "username_student_42";
+    QTest::newRow("administrator") << OrvelRole::ADMIN << "cliend_admin_42"
+                                   << "username_admin_42";
+    QTest::newRow("unknown role counts as student") << 7 << "client_student_42"
+                                                    << "username_student_42";
 }
 
 void TestLiveFormat::signInRecordPerRole()
@@ -183,14 +189,14 @@ void TestLiveFormat::signInRecordPerRole()
     in.engine2Token = "user-sig";
     in.logDir = "/tmp/logs/";
     const OvLiveImParams p = F::makeImParams(in);
-    const QStringList fields{p.clientId, p.userName, p.password, p.host, p.classTopic, p.p2pTopic,
-                             p.heartbeatTopic, p.reserved, p.rtmToken, p.rtmAppId, p.rtmChannelId, p.rtmUserId,
-                             p.timAppId, p.timUserId, p.timUserSig, p.timGroupId, p.logPath};
-    QCOMPARE(fields, QStringList({clientId, userName, "sess-cookie", "tcp://127.0.0.1:1999",
-                                  "tp/tarvo/signal/channel/c-77/message", "tp/tarvo/signal/p2p/42/channel/c-77",
-                                  "tp/tarvo/signal/room_heartbeat", "", "rtm-token",
-                                  "0123456789abcdef0123456789abcdef", "c-77", "42", "1400000000", "42", "user-sig",
-                                  "c-77", "/tmp/logs/"}));
+    const QStringList fields{p.clientId,       p.userName,  p.password,   p.host,       p.classTopic,   p.p2pTopic,
+                             p.heartbeatTopic, p.reserved,  p.rtmToken,   p.rtmAppId,   p.rtmChannelId, p.rtmUserId,
+                             p.timAppId,       p.timUserId, p.timUserSig, p.timGroupId, p.logPath};
+    QCOMPARE(fields,
+             QStringList({clientId, userName, "sess-cookie", "tcp://127.0.0.1:1999",
+                          "tp/tarvo/signal/channel/c-77/message", "tp/tarvo/signal/p2p/42/channel/c-77",
+                          "tp/tarvo/signal/room_heartbeat", "", "rtm-token", "0123456789abcdef0123456789abcdef", "c-77",
+                          "42", "1400000000", "42", "user-sig", "c-77", "/tmp/logs/"}));
     QCOMPARE(int(sizeof(OvLiveImParams) / sizeof(QString)), 17);
 }
 
@@ -220,25 +226,50 @@ void TestLiveFormat::readingRules_data()
     QTest::addColumn<QVariantMap>("data");
 
     const QVariantMap none;
-    QTest::newRow("complete") << R"({"type":107,"userType":0,"sender":"9101","uuid":"u-1","classId":"c","data":{"cid":"c2","n":3}})"
-                              << true << 107 << 0 << "9101" << "u-1" << "c" << QVariantMap{{"cid", "c2"}, {"n", 3.0}};
-    QTest::newRow("everything missing") << "{}" << true << 0 << 0 << "" << "" << "" << none;
+    QTest::newRow("complete")
+        << R"({"type":107,"userType":0,"sender":"9101","uuid":"u-1","classId":"c","data":{"cid":"c2","n":3}})" << true
+        << 107 << 0 << "9101"
+        << "u-1"
+        << "c" << QVariantMap{{"cid", "c2"}, {"n", 3.0}};
+    QTest::newRow("everything missing") << "{}" << true << 0 << 0 << ""
+                                        << ""
+                                        << "" << none;
     QTest::newRow("type as a string") << R"({"type":"107","userType":"0","sender":"9101","uuid":"u","classId":"c"})"
-                                      << true << 0 << 0 << "9101" << "u" << "c" << none;
-    QTest::newRow("texts as numbers") << R"({"type":1,"userType":1,"sender":9101,"uuid":5,"classId":77})"
-                                      << true << 1 << 1 << "" << "" << "" << none;
-    QTest::newRow("fractional type") << R"({"type":103.5})" << true << 0 << 0 << "" << "" << "" << none;
-    QTest::newRow("whole number written as float") << R"({"type":103.0,"userType":2.0})" << true << 103 << 2 << "" << ""
+                                      << true << 0 << 0 << "9101"
+                                      << "u"
+                                      << "c" << none;
+    QTest::newRow("texts as numbers") << R"({"type":1,"userType":1,"sender":9101,"uuid":5,"classId":77})" << true << 1
+                                      << 1 << ""
+                                      << ""
+                                      << "" << none;
+    QTest::newRow("fractional type") << R"({"type":103.5})" << true << 0 << 0 << ""
+                                     << ""
+                                     << "" << none;
+    QTest::newRow("whole number written as float") << R"({"type":103.0,"userType":2.0})" << true << 103 << 2 << ""
+                                                   << ""
                                                    << "" << none;
-    QTest::newRow("data not an object") << R"({"type":1,"data":[1,2]})" << true << 1 << 0 << "" << "" << "" << none;
-    QTest::newRow("data a string") << R"({"type":1,"data":"x"})" << true << 1 << 0 << "" << "" << "" << none;
-    QTest::newRow("null values") << R"({"type":null,"sender":null,"data":null})" << true << 0 << 0 << "" << "" << ""
-                                 << none;
-    QTest::newRow("not JSON") << "{type:1" << false << 0 << 0 << "" << "" << "" << none;
-    QTest::newRow("empty text") << "" << false << 0 << 0 << "" << "" << "" << none;
-    QTest::newRow("array document") << "[1,2]" << false << 0 << 0 << "" << "" << "" << none;
+    QTest::newRow("data not an object") << R"({"type":1,"data":[1,2]})" << true << 1 << 0 << ""
+                                        << ""
+                                        << "" << none;
+    QTest::newRow("data a string") << R"({"type":1,"data":"x"})" << true << 1 << 0 << ""
+                                   << ""
+                                   << "" << none;
+    QTest::newRow("null values") << R"({"type":null,"sender":null,"data":null})" << true << 0 << 0 << ""
+                                 << ""
+                                 << "" << none;
+    QTest::newRow("not JSON") << "{type:1" << false << 0 << 0 << ""
+                              << ""
+                              << "" << none;
+    QTest::newRow("empty text") << "" << false << 0 << 0 << ""
+                                << ""
+                                << "" << none;
+    QTest::newRow("array document") << "[1,2]" << false << 0 << 0 << ""
+                                    << ""
+                                    << "" << none;
     QTest::newRow("heartbeat") << R"({"type":631,"sender":"9101","uuid":"h","data":{"room":"c"}})" << true << 631 << 0
-                               << "9101" << "h" << "" << QVariantMap{{"room", "c"}};
+                               << "9101"
+                               << "h"
+                               << "" << QVariantMap{{"room", "c"}};
 }
 
 void TestLiveFormat::readingRules()

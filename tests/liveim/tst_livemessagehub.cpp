@@ -11,6 +11,7 @@
 #include "utils/OrvelLiveMessageFormat.h"
 #include "utils/OrvelMessageType.h"
 #include "utils/OrvelRole.h"
+#include "utils/OrvelViewIds.h"
 #include "view/common/OrvelMessagePresenter.h"
 
 #include "OvLiveEngineManager.h"
@@ -46,6 +47,7 @@ private slots:
     void sendPaths();
     void sendOutOfClass();
     void watchdogRecreatesOneEnginePerTick();
+    void engineTypeSwitchDuringTheClass();
     void heartbeatFollowsTheMqttEngineAlone();
     void imLoginReachesHandlersOnEverySignIn();
     void secondSignInOfTheAccountEndsTheClass();
@@ -76,8 +78,9 @@ void TestLiveMessageHub::init()
         QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     classId = QStringLiteral("c-%1").arg(++classNo);
     enterSampleClass(classId);
-    handler = std::make_unique<RecordingHandler>(QSet<int>{OrvelMessageType::IM_USER_ENTER, OrvelMessageType::IM_SWITCH_CLASS,
-                                                           OrvelMessageType::IM_SWITCH_RTC, OrvelMessageType::IM_TEXT_CHAT});
+    handler = std::make_unique<RecordingHandler>(
+        QSet<int>{OrvelMessageType::IM_USER_ENTER, OrvelMessageType::IM_SWITCH_CLASS, OrvelMessageType::IM_SWITCH_RTC,
+                  OrvelMessageType::IM_TEXT_CHAT});
 }
 
 void TestLiveMessageHub::cleanup()
@@ -93,11 +96,10 @@ void TestLiveMessageHub::cleanup()
 void TestLiveMessageHub::makeHub(int liveEngineType)
 {
     OvLiveEngineManager::instance().setLiveEngineType(liveEngineType);
-    hub = std::make_unique<Hub>();
+    hub = std::make_unique<Hub>(QString::fromLatin1(OrvelViewIds::LIVE_MESSAGE), [this] { return fakeNow; });
     hub->watchdogTimer()->stop(); // tests tick it by hand, or start it shortened
     hub->addMessageHandler(hub.get());
     hub->addMessageHandler(handler.get());
-    hub->setClock([this] { return fakeNow; });
 }
 
 bool TestLiveMessageHub::allSignedIn(const QStringList &keys) const
@@ -224,7 +226,8 @@ void TestLiveMessageHub::rememberedIdsOverTheClock()
     makeHub();
     auto msg = [this](const char *uuid, const char *text) {
         return F::buildMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", text}}, "9101", 0, classId)
-            .json.replace(QRegularExpression("\"uuid\":\"[^\"]*\""), QStringLiteral("\"uuid\":\"%1\"").arg(QLatin1String(uuid)));
+            .json.replace(QRegularExpression("\"uuid\":\"[^\"]*\""),
+                          QStringLiteral("\"uuid\":\"%1\"").arg(QLatin1String(uuid)));
     };
     hub->onMessage(msg("A", "a1"));
     fakeNow += 6000; // long after A, but nothing else accepted: A is still remembered
@@ -342,6 +345,27 @@ void TestLiveMessageHub::watchdogRecreatesOneEnginePerTick()
     hub->watchdogTimer()->start(20);
     QTest::qWait(200);
     QCOMPARE(created.count(), 0);
+}
+
+void TestLiveMessageHub::engineTypeSwitchDuringTheClass()
+{
+    makeHub(2);
+    QSignalSpy created(hub.get(), &Hub::engineCreated);
+    hub->onInvalidated();
+    QTRY_VERIFY_WITH_TIMEOUT(allSignedIn({kMqtt, kTencent}), 10000);
+    // A switch to type 1 adds Agora RTM at the next tick.
+    QVERIFY(OvLiveEngineManager::instance().switchLiveEngine(1));
+    QMetaObject::invokeMethod(hub.get(), "onWatchdog");
+    QCOMPARE(created.count(), 3);
+    QCOMPARE(created.last().at(0).toString(), kRtm);
+    QTRY_VERIFY_WITH_TIMEOUT(allSignedIn({kRtm}), 10000);
+    // Back to type 2: the Agora RTM engine stays until the class is left.
+    QVERIFY(OvLiveEngineManager::instance().switchLiveEngine(2));
+    QMetaObject::invokeMethod(hub.get(), "onWatchdog");
+    QVERIFY(hub->engine(kRtm));
+    QCOMPARE(created.count(), 3);
+    hub->disponse();
+    QVERIFY(!hub->engine(kRtm) && !hub->engine(kMqtt) && !hub->engine(kTencent));
 }
 
 void TestLiveMessageHub::heartbeatFollowsTheMqttEngineAlone()

@@ -40,8 +40,9 @@ public:
         });
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setReadChannel(QProcess::StandardOutput);
-        process.start(TestSupport::binaryDir() + "/bin/tarvo-peer",
-                      {"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath});
+        process.start(
+            TestSupport::binaryDir() + "/bin/tarvo-peer",
+            {"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath});
         return process.waitForStarted(5000);
     }
     ~Peer()
@@ -122,8 +123,8 @@ void TestPeer::cleanup()
 bool TestPeer::startHub()
 {
     enterSampleClass(classId);
-    handler = std::make_unique<RecordingHandler>(QSet<int>{OrvelMessageType::IM_USER_ENTER, OrvelMessageType::IM_SWITCH_CLASS,
-                                                           OrvelMessageType::IM_TEXT_CHAT});
+    handler = std::make_unique<RecordingHandler>(
+        QSet<int>{OrvelMessageType::IM_USER_ENTER, OrvelMessageType::IM_SWITCH_CLASS, OrvelMessageType::IM_TEXT_CHAT});
     hub = std::make_unique<OrvelLiveMessageController>();
     hub->addMessageHandler(handler.get());
     hub->onInvalidated();
@@ -158,7 +159,8 @@ void TestPeer::peerAndProgramExchangeMessages()
     const QJsonObject seen = teacher.events("message").first();
     QCOMPARE(seen.value("type").toInt(), 103);
     QCOMPARE(seen.value("data").toObject(), QJsonObject({{"name", "S"}, {"capability", 1}}));
-    QCOMPARE(seen.value("sender").toObject(), QJsonObject({{"userId", "30001"}, {"userType", 1}, {"classId", classId}}));
+    QCOMPARE(seen.value("sender").toObject(),
+             QJsonObject({{"userId", "30001"}, {"userType", 1}, {"classId", classId}}));
 
     // The teacher moves the class on; the program accepts it once and the teacher check admits it.
     teacher.send({{"type", 107}, {"data", QJsonObject{{"cid", "5000501"}}}, {"receiver", ""}});
@@ -193,7 +195,8 @@ void TestPeer::peerAndProgramExchangeMessages()
 void TestPeer::secondSignInFromAnotherProcessEndsTheClass()
 {
     QStringList boxes;
-    OrvelMessagePresenter::setHandlerForTesting([&](QWidget *, const QString &, const QString &text) { boxes << text; });
+    OrvelMessagePresenter::setHandlerForTesting(
+        [&](QWidget *, const QString &, const QString &text) { boxes << text; });
     EventTexts quits(OrvelEvents::FORCE_QUIT_CLASS);
     QVERIFY(startHub());
     const StandInService::Account s = StandInService::student();

@@ -13,6 +13,7 @@
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailItem.h"
 #include "view/schedule/student/OrvelClassDetailWidget.h"
+#include "view/schedule/student/OrvelMaxNoticeView.h"
 #include "view/schedule/student/OrvelNotice.h"
 #include "view/schedule/student/OrvelNoticeItem.h"
 #include "view/schedule/student/OrvelStuScheduleForm.h"
@@ -28,6 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 
@@ -84,6 +88,8 @@ private slots:
     void gridLayout();
     void notices();
     void noticeDetailAndNewList();
+    void noticeDialogContent_data();
+    void noticeDialogContent();
     void carousel();
     void carouselSingleBanner();
     void quitDialog();
@@ -92,6 +98,7 @@ private slots:
     void adminWindow();
     void adminClose();
     void studentWindowFrame();
+    void formsFollowTheirTables();
 
 private:
     UrlCatcher catcher;
@@ -528,6 +535,39 @@ void tst_schedule_widgets::noticeDetailAndNewList()
     QCOMPARE(popup.stack()->currentWidget(), popup.noNoticePage());
 }
 
+void tst_schedule_widgets::noticeDialogContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("text");      // what the reader sees
+    QTest::addColumn<bool>("boldShown");
+    QTest::newRow("plain text as typed") << "1 < 2 and <b> stays" << "1 < 2 and <b> stays" << false;
+    QTest::newRow("formatting shown") << "<p>The player was <b>updated</b>.</p>" << "The player was updated." << true;
+    QTest::newRow("script and picture dropped")
+        << "<p>Hi<script>alert(1)</script><img src=\"file:///etc/passwd\"> <b>all</b></p>" << "Hi all" << true;
+    QTest::newRow("link text only") << "<p><a href=\"javascript:alert(1)\">click</a></p>" << "click" << false;
+}
+
+void tst_schedule_widgets::noticeDialogContent()
+{
+    QFETCH(QString, content);
+    QFETCH(QString, text);
+    QFETCH(bool, boldShown);
+    OrvelMaxNoticeView dialog;
+    dialog.setTitle(QStringLiteral("<b>title</b>"));
+    dialog.setContent(content);
+    QCOMPARE(dialog.titleLabel()->textFormat(), Qt::PlainText);
+    QTextDocument *document = dialog.contentView()->document();
+    QCOMPARE(document->toPlainText(), text);
+    bool bold = false;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            bold = bold || it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    QCOMPARE(bold, boldShown);
+    const QString html = document->toHtml();
+    QVERIFY2(!html.contains(QLatin1String("<img"), Qt::CaseInsensitive), qPrintable(html));
+    QVERIFY2(!html.contains(QLatin1String("href"), Qt::CaseInsensitive), qPrintable(html));
+}
+
 void tst_schedule_widgets::carousel()
 {
     OrvelBannerLabel::setIntervalsForTesting(60, 20);
@@ -810,6 +850,53 @@ void tst_schedule_widgets::studentWindowFrame()
         QCOMPARE(settings.payloadAs<OrvelStuScheduleWidget *>(0), &window);
     }
     OrvelSessionData::instance().removeSelfUser();
+}
+
+void tst_schedule_widgets::formsFollowTheirTables()
+{
+    // The quit dialog: title picture, close sprite (three 20 px states), title font, frame.
+    OrvelQuitWidget quit;
+    QWidget *titleBar = quit.findChild<QWidget *>("wdtTitlebar");
+    QVERIFY(titleBar->styleSheet().contains("border-image: url(:/image/background/head-line.png)"));
+    const QString closeStyle = quit.closeButton()->styleSheet();
+    for (const char *state : {"close.png) 0 0 0 0 repeat", "close.png) 0 0 0 20 repeat", "close.png) 0 0 0 40 repeat"})
+        QVERIFY2(closeStyle.contains(QLatin1String(state)), state);
+    QCOMPARE(QPixmap(":/image/class/close.png").size(), QSize(60, 20));
+    QLabel *title = quit.findChild<QLabel *>("label");
+    QCOMPARE(title->font().family(), QString::fromUtf8("微软雅黑"));
+    QVERIFY(title->font().bold());
+    QVERIFY(title->styleSheet().contains(QString::fromUtf8("font: 16px \"微软雅黑\"")));
+    QVERIFY(quit.findChild<QWidget *>("quitRootView")->styleSheet().contains("border-width: 2px;\nborder : 1px solid #cccccc;"));
+
+    // The student window's column, week row, cells, cards and notice rows.
+    OrvelStuScheduleWidget window;
+    OrvelStuScheduleForm *form = window.formForTesting();
+    QVERIFY(form->labelUserHead->styleSheet().contains("border-radius: 50px; border: 1px solid #c8c8c8;"));
+    QCOMPARE(form->btnNextWeek->iconSize(), QSize(48, 48));
+    QCOMPARE(form->btnPreWeek->iconSize(), QSize(32, 32));
+    for (QPushButton *side : {form->btnOnlineService, form->btnHelpCenter, form->btnPersonCenter, form->btnSetting}) {
+        QCOMPARE(side->width(), 120);
+        QVERIFY2(side->styleSheet().contains("font: 14px \"Microsoft YaHei\""), qPrintable(side->objectName()));
+    }
+    OrvelTimeLabel cell;
+    QVERIFY(cell.styleSheet().contains("font-size: 13px;"));
+    // The download button: 60 x 20 with the Chinese text, wider for a longer translation.
+    OrvelTranslator::install(QStringLiteral("ZH_CN"));
+    window.setClassList({classAt("5000501", kNow.addSecs(3600))});
+    QPushButton *download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QString::fromUtf8("下载"));
+    QCOMPARE(download->size(), QSize(60, 20));
+    QVERIFY(download->styleSheet().contains("font-size: 14px"));
+    OrvelTranslator::install(QStringLiteral("EN_US"));
+    window.setClassList({classAt("5000501", kNow.addSecs(3600))});
+    download = window.classCardsForTesting()->bookedCards().first()->downloadButton();
+    QCOMPARE(download->text(), QStringLiteral("Download"));
+    QCOMPARE(download->height(), 20);
+    QVERIFY(download->width() > download->fontMetrics().horizontalAdvance(download->text()));
+    OrvelNoticeInfo notice;
+    notice.title = QStringLiteral("t");
+    window.setNoticeList({notice});
+    QCOMPARE(window.noticeForTesting()->rows().first()->size(), QSize(320, 75));
 }
 
 QTEST_MAIN(tst_schedule_widgets)

@@ -36,7 +36,8 @@ QString mosquittoProgram()
 
 BrokerFixture::BrokerFixture()
 {
-    m_dir = TestSupport::testTmpDir() + QStringLiteral("/broker-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    m_dir = TestSupport::testTmpDir() + QStringLiteral("/broker-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
 }
 
 BrokerFixture::~BrokerFixture()
@@ -140,7 +141,9 @@ bool BrokerFixture::useInDeployConfig(const QString &basePath)
 {
     const QString path = deployConfigPath();
     QFile::remove(path);
-    const QString base = basePath.isEmpty() ? TestSupport::sourceDir() + QStringLiteral("/resources/deploy/tarvo-deploy.ini") : basePath;
+    const QString base = basePath.isEmpty()
+        ? TestSupport::sourceDir() + QStringLiteral("/resources/deploy/tarvo-deploy.ini")
+        : basePath;
     if (!QFile::copy(base, path))
         return false;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

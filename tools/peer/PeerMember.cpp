@@ -112,12 +112,14 @@ void PeerMember::signIn()
         break;
     }
     connect(m_request, &OrvelRequest::onSuccess, this, &PeerMember::onSignedIn);
-    connect(m_request, &OrvelRequest::onFail, this, [this](int t, int c, const QString &e) { fail("sign-in", t, c, e); });
+    connect(m_request, &OrvelRequest::onFail, this,
+            [this](int t, int c, const QString &e) { fail("sign-in", t, c, e); });
 }
 
 void PeerMember::onSignedIn(const QString &response)
 {
-    const QJsonObject data = QJsonDocument::fromJson(response.toUtf8()).object().value(QStringLiteral("data")).toObject();
+    const QJsonObject data
+        = QJsonDocument::fromJson(response.toUtf8()).object().value(QStringLiteral("data")).toObject();
     m_uid = textOf(data, "id");
     if (m_uid.isEmpty()) {
         fail("sign-in", 0, 0, QStringLiteral("answer without a user"));
@@ -146,7 +148,8 @@ void PeerMember::fetchClass()
 
 void PeerMember::onClassInfo(const QString &response)
 {
-    const QJsonObject data = QJsonDocument::fromJson(response.toUtf8()).object().value(QStringLiteral("data")).toObject();
+    const QJsonObject data
+        = QJsonDocument::fromJson(response.toUtf8()).object().value(QStringLiteral("data")).toObject();
     OrvelSessionData &store = OrvelSessionData::instance();
     store.removeOtherUsers();
     QJsonArray members;
@@ -246,7 +249,8 @@ void PeerMember::handleLine(const QByteArray &text)
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !in.value(QStringLiteral("type")).isDouble()) {
         QJsonObject line = lineOf("error");
         line.insert(QStringLiteral("step"), QStringLiteral("input"));
-        line.insert(QStringLiteral("text"), QStringLiteral("expected {\"type\": number, \"data\": {...}, \"receiver\": text}"));
+        line.insert(QStringLiteral("text"),
+                    QStringLiteral("expected {\"type\": number, \"data\": {...}, \"receiver\": text}"));
         print(line);
         return;
     }
@@ -272,8 +276,7 @@ void PeerMember::finish(int code)
 }
 
 void PeerMember::onImLoginSuccess()
-{
-}
+{ }
 
 void PeerMember::onRcvMessage(int type, const QVariantMap &data, const QVariantMap &sender)
 {

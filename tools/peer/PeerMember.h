@@ -27,7 +27,7 @@ public:
     {
         QString user;
         QString password;
-        int role = 1;      // 0 teacher, 1 student, 2 administrator
+        int role = 1; // 0 teacher, 1 student, 2 administrator
         QString classId;
         int liveEngineType = 2;
     };

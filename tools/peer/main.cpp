@@ -21,12 +21,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Password (or the environment variable TARVO_PEER_PASSWORD)."),
                                       QStringLiteral("password"));
-    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("teacher, student or admin."), QStringLiteral("role"),
-                                  QStringLiteral("student"));
+    const QCommandLineOption role(QStringLiteral("role"), QStringLiteral("teacher, student or admin."),
+                                  QStringLiteral("role"), QStringLiteral("student"));
     const QCommandLineOption classId(QStringLiteral("class"), QStringLiteral("Class id."), QStringLiteral("id"));
-    const QCommandLineOption deploy(QStringLiteral("deploy"), QStringLiteral("Deployment file."), QStringLiteral("file"));
+    const QCommandLineOption deploy(QStringLiteral("deploy"), QStringLiteral("Deployment file."),
+                                    QStringLiteral("file"));
     const QCommandLineOption engineType(QStringLiteral("engine-type"), QStringLiteral("Live engine type, 1 or 2."),
-                                       QStringLiteral("type"), QStringLiteral("2"));
+                                        QStringLiteral("type"), QStringLiteral("2"));
     parser.addOptions({user, password, role, classId, deploy, engineType});
     parser.process(app);
 
@@ -38,7 +39,8 @@ int main(int argc, char *argv[])
     options.classId = parser.value(classId);
     options.liveEngineType = parser.value(engineType).toInt();
     if (options.user.isEmpty() || options.classId.isEmpty()
-        || (roleName != QLatin1String("teacher") && roleName != QLatin1String("student") && roleName != QLatin1String("admin"))) {
+        || (roleName != QLatin1String("teacher") && roleName != QLatin1String("student")
+            && roleName != QLatin1String("admin"))) {
         fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }

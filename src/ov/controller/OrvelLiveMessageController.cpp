@@ -34,37 +34,33 @@ const OrvelUserInfo *selfUser()
 
 } // namespace
 
-OrvelLiveMessageController::OrvelLiveMessageController(const QString &name)
+OrvelLiveMessageController::OrvelLiveMessageController(const QString &name, Clock clock)
     : OrvelController(name)
+    , m_clock(std::move(clock))
 {
-    watchdog.setTimerType(Qt::CoarseTimer);
-    watchdog.setInterval(kWatchdogIntervalMs);
-    connect(&watchdog, &QTimer::timeout, this, &OrvelLiveMessageController::onWatchdog);
-    watchdog.start();
-    heartbeat.setInterval(kHeartbeatIntervalMs);
-    connect(&heartbeat, &QTimer::timeout, this, &OrvelLiveMessageController::sendHeartbeat);
+    m_watchdog.setTimerType(Qt::CoarseTimer);
+    m_watchdog.setInterval(kWatchdogIntervalMs);
+    connect(&m_watchdog, &QTimer::timeout, this, &OrvelLiveMessageController::onWatchdog);
+    m_watchdog.start();
+    m_heartbeat.setInterval(kHeartbeatIntervalMs);
+    connect(&m_heartbeat, &QTimer::timeout, this, &OrvelLiveMessageController::sendHeartbeat);
     connectLiveEngine();
 }
 
 OrvelLiveMessageController::~OrvelLiveMessageController()
 {
-    qDeleteAll(engines);
-}
-
-void OrvelLiveMessageController::setClock(Clock c)
-{
-    clock = std::move(c);
+    qDeleteAll(m_engines);
 }
 
 qint64 OrvelLiveMessageController::now() const
 {
-    return clock ? clock() : QDateTime::currentMSecsSinceEpoch();
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
 }
 
 void OrvelLiveMessageController::addMessageHandler(IOrvelMessageHandle *handler)
 {
     if (handler)
-        handlers.append(handler);
+        m_handlers.append(handler);
 }
 
 bool OrvelLiveMessageController::wantsAgoraRtm() const
@@ -75,21 +71,21 @@ bool OrvelLiveMessageController::wantsAgoraRtm() const
 void OrvelLiveMessageController::onInvalidated()
 {
     qInfo() << "OrvelLiveMessageController::onInvalidated()";
-    classId = OrvelSessionData::instance().getClassId();
+    m_classId = OrvelSessionData::instance().getClassId();
     createImEngine(kMqtt);
     createImEngine(kTencent);
     if (wantsAgoraRtm())
         createImEngine(kAgoraRtm);
-    active = true;
+    m_active = true;
 }
 
 void OrvelLiveMessageController::disponse()
 {
-    if (!active)
+    if (!m_active)
         return;
-    active = false;
-    const QMap<QString, IOvLiveImEngine *> leaving = engines;
-    engines.clear();
+    m_active = false;
+    const QMap<QString, IOvLiveImEngine *> leaving = m_engines;
+    m_engines.clear();
     for (IOvLiveImEngine *e : leaving)
         e->logout(); // deleted when it reports onLogout
 }
@@ -114,7 +110,7 @@ OvLiveImParams OrvelLiveMessageController::makeImParams() const
 
 void OrvelLiveMessageController::createImEngine(const QString &key)
 {
-    if (engines.value(key))
+    if (m_engines.value(key))
         return;
     const OvLiveImParams params = makeImParams();
     IOvLiveImEngine *e = nullptr;
@@ -126,7 +122,7 @@ void OrvelLiveMessageController::createImEngine(const QString &key)
         e = new OvLiveImAgoraRTM;
     else
         return;
-    engines.insert(key, e);
+    m_engines.insert(key, e);
     // Only ids and the broker address: the record also holds the session credential and tokens.
     qInfo() << "create IM engine" << key << params.clientId << params.host;
     e->setParams(params);
@@ -142,7 +138,7 @@ void OrvelLiveMessageController::createImEngine(const QString &key)
 
 QString OrvelLiveMessageController::keyOf(QObject *e) const
 {
-    for (auto it = engines.constBegin(); it != engines.constEnd(); ++it) {
+    for (auto it = m_engines.constBegin(); it != m_engines.constEnd(); ++it) {
         if (it.value() == e)
             return it.key();
     }
@@ -154,12 +150,12 @@ void OrvelLiveMessageController::onEngineLoginSuccess()
     const QString key = keyOf(sender());
     qInfo() << "IM engine signed in:" << key;
     if (key == kAgoraRtm || key == kTencent) {
-        const QList<IOrvelMessageHandle *> all = handlers;
+        const QList<IOrvelMessageHandle *> all = m_handlers;
         for (IOrvelMessageHandle *h : all)
             h->onImLoginSuccess();
     } else if (key == kMqtt) {
-        if (!heartbeat.isActive())
-            heartbeat.start();
+        if (!m_heartbeat.isActive())
+            m_heartbeat.start();
         sendHeartbeat();
     }
 }
@@ -170,7 +166,7 @@ void OrvelLiveMessageController::onEngineLoginFail()
     const QString key = keyOf(e);
     qWarning() << "IM engine sign-in failed:" << key;
     if (!key.isEmpty())
-        engines.remove(key);
+        m_engines.remove(key);
     if (e)
         e->deleteLater();
 }
@@ -182,10 +178,10 @@ void OrvelLiveMessageController::onEngineLogout()
     qInfo() << "IM engine signed out:" << key;
     // The heartbeat belongs to the MQTT engine alone: the sign-out of another engine leaves it
     // running, and a stale MQTT engine's sign-out does not stop the heartbeat of its successor.
-    if (qobject_cast<OvLiveImMQTT *>(e) && (key == kMqtt || !engines.value(kMqtt)))
-        heartbeat.stop();
+    if (qobject_cast<OvLiveImMQTT *>(e) && (key == kMqtt || !m_engines.value(kMqtt)))
+        m_heartbeat.stop();
     if (!key.isEmpty())
-        engines.remove(key);
+        m_engines.remove(key);
     if (e)
         e->deleteLater();
 }
@@ -205,7 +201,7 @@ void OrvelLiveMessageController::onEngineForceOffline()
     if (key.isEmpty())
         return;
     qWarning() << "IM engine forced offline:" << key;
-    engines.remove(key);
+    m_engines.remove(key);
     disponse();
     QPointer<OrvelLiveMessageController> self(this);
     OrvelMessagePresenter::information(nullptr, tr("Tips"), tr("Your account is logined on another device!"));
@@ -216,25 +212,25 @@ void OrvelLiveMessageController::onEngineForceOffline()
 
 void OrvelLiveMessageController::onWatchdog()
 {
-    if (!active)
+    if (!m_active)
         return;
-    if (!engines.value(kMqtt))
+    if (!m_engines.value(kMqtt))
         createImEngine(kMqtt);
-    else if (!engines.value(kTencent))
+    else if (!m_engines.value(kTencent))
         createImEngine(kTencent);
-    else if (!engines.value(kAgoraRtm) && wantsAgoraRtm())
+    else if (!m_engines.value(kAgoraRtm) && wantsAgoraRtm())
         createImEngine(kAgoraRtm);
 }
 
 void OrvelLiveMessageController::sendHeartbeat()
 {
-    auto *mqtt = qobject_cast<OvLiveImMQTT *>(engines.value(kMqtt));
+    auto *mqtt = qobject_cast<OvLiveImMQTT *>(m_engines.value(kMqtt));
     if (!mqtt)
         return;
     const OrvelUserInfo *self = selfUser();
     if (!self)
         return;
-    mqtt->sendHeartbeatMessage(OrvelLiveMessageFormat::buildHeartbeatMessage(self->uid, self->role, classId).json);
+    mqtt->sendHeartbeatMessage(OrvelLiveMessageFormat::buildHeartbeatMessage(self->uid, self->role, m_classId).json);
 }
 
 QString OrvelLiveMessageController::sendMessage(int type, const QVariantMap &data, const QString &to)
@@ -251,10 +247,11 @@ QString OrvelLiveMessageController::sendMessage(int type, const QVariantMap &dat
     }
     const OrvelUserInfo *teacher = store.getTeacherUser();
     const QString teacherId = teacher ? teacher->uid : QString();
-    const OrvelLiveMessageFormat::Built built = OrvelLiveMessageFormat::buildMessage(type, data, self->uid, self->role, classId);
+    const OrvelLiveMessageFormat::Built built
+        = OrvelLiveMessageFormat::buildMessage(type, data, self->uid, self->role, m_classId);
     qInfo() << "send message type" << type << "id" << built.uuid;
 
-    const QMap<QString, IOvLiveImEngine *> current = engines;
+    const QMap<QString, IOvLiveImEngine *> current = m_engines;
     for (auto it = current.constBegin(); it != current.constEnd(); ++it) {
         if (teacherId.isEmpty() || it.key() != kTencent)
             it.value()->sendMessage(built.json, built.uuid);
@@ -274,10 +271,10 @@ QString OrvelLiveMessageController::sendMessage(int type, const QVariantMap &dat
 void OrvelLiveMessageController::rememberMessageId(const QString &uuid)
 {
     const qint64 t = now();
-    rememberedIds.insert(uuid, t);
-    for (auto it = rememberedIds.begin(); it != rememberedIds.end();) {
+    m_rememberedIds.insert(uuid, t);
+    for (auto it = m_rememberedIds.begin(); it != m_rememberedIds.end();) {
         if (qAbs(t - it.value()) > kRememberMs)
-            it = rememberedIds.erase(it);
+            it = m_rememberedIds.erase(it);
         else
             ++it;
     }
@@ -306,10 +303,10 @@ void OrvelLiveMessageController::onMessage(const QString &json)
         return;
     }
     const QVariantMap sender = message.senderMap();
-    if (rememberedIds.contains(message.uuid))
+    if (m_rememberedIds.contains(message.uuid))
         return;
     rememberMessageId(message.uuid);
-    const QList<IOrvelMessageHandle *> all = handlers;
+    const QList<IOrvelMessageHandle *> all = m_handlers;
     for (IOrvelMessageHandle *h : all) {
         if (h->isHandleMessage(message.type))
             h->onRcvMessage(message.type, message.data, sender);
@@ -322,13 +319,13 @@ void OrvelLiveMessageController::connectLiveEngine()
     IOvLiveEngine *live = OvLiveEngineManager::instance().getLiveEngine();
     if (!live || !live->liveObject())
         return;
-    liveObject = live->liveObject();
-    connect(liveObject, &OvLiveObject::onLiveChannelMessage, this, &OrvelLiveMessageController::onMessage);
+    m_liveObject = live->liveObject();
+    connect(m_liveObject, &OvLiveObject::onLiveChannelMessage, this, &OrvelLiveMessageController::onMessage);
 }
 
 void OrvelLiveMessageController::disconnectLiveEngine()
 {
-    if (liveObject)
-        disconnect(liveObject, nullptr, this, nullptr);
-    liveObject = nullptr;
+    if (m_liveObject)
+        disconnect(m_liveObject, nullptr, this, nullptr);
+    m_liveObject = nullptr;
 }

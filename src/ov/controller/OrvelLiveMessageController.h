@@ -41,12 +41,13 @@ public:
 
     using Clock = std::function<qint64()>; // milliseconds since the epoch
 
-    explicit OrvelLiveMessageController(const QString &name = OrvelViewIds::LIVE_MESSAGE);
+    // `clock` is the time source of the duplicate rule; none: the system clock.
+    explicit OrvelLiveMessageController(const QString &name = OrvelViewIds::LIVE_MESSAGE, Clock clock = {});
     ~OrvelLiveMessageController() override;
 
     // Appends a handler (no duplicate test): the order in which messages are handed out.
     void addMessageHandler(IOrvelMessageHandle *handler);
-    const QList<IOrvelMessageHandle *> &messageHandlers() const { return handlers; }
+    const QList<IOrvelMessageHandle *> &messageHandlers() const { return m_handlers; }
 
     QString sendMessage(int type, const QVariantMap &data, const QString &to) override;
     void onInvalidated() override;
@@ -54,13 +55,11 @@ public:
     void connectLiveEngine() override;
     void disconnectLiveEngine() override;
 
-    bool isActive() const { return active; }
-    QTimer *watchdogTimer() { return &watchdog; }
-    QTimer *heartbeatTimer() { return &heartbeat; }
+    bool isActive() const { return m_active; }
+    QTimer *watchdogTimer() { return &m_watchdog; }
+    QTimer *heartbeatTimer() { return &m_heartbeat; }
     // The engine under a key, or null.
-    IOvLiveImEngine *engine(const QString &key) const { return engines.value(key, nullptr); }
-    // The time source of the duplicate rule; an empty function returns to the system clock.
-    void setClock(Clock clock);
+    IOvLiveImEngine *engine(const QString &key) const { return m_engines.value(key, nullptr); }
 
 signals:
     // An engine was created for the key and asked to sign in.
@@ -86,13 +85,13 @@ private:
     bool wantsAgoraRtm() const;
     qint64 now() const;
 
-    QList<IOrvelMessageHandle *> handlers;
-    QMap<QString, IOvLiveImEngine *> engines; // owned; deleted with deleteLater
-    QHash<QString, qint64> rememberedIds;
-    QString classId;
-    bool active = false;
-    QTimer watchdog;
-    QTimer heartbeat;
-    QPointer<OvLiveObject> liveObject;
-    Clock clock;
+    QList<IOrvelMessageHandle *> m_handlers;
+    QMap<QString, IOvLiveImEngine *> m_engines; // owned; deleted with deleteLater
+    QHash<QString, qint64> m_rememberedIds;
+    QString m_classId;
+    bool m_active = false;
+    QTimer m_watchdog;
+    QTimer m_heartbeat;
+    QPointer<OvLiveObject> m_liveObject;
+    Clock m_clock;
 };

@@ -11,6 +11,7 @@
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelViewIds.h"
+#include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/OrvelWebOpener.h"
 #include "view/schedule/student/OrvelMaxNoticeView.h"
@@ -287,7 +288,7 @@ void OrvelStuScheduleController::onCurNoticeRequestSuccess(const QString &respon
     dialog->setNoticeId(notice.id);
     dialog->setTitle(notice.title);
     dialog->setContent(notice.content);
-    dialog->exec();
+    OrvelMessagePresenter::exec(dialog);
     delete dialog.data();
 }
 

@@ -33,7 +33,9 @@ int numberOf(const QJsonObject &object, const char *key)
 
 QVariantMap Received::senderMap() const
 {
-    return {{QStringLiteral("userId"), sender}, {QStringLiteral("userType"), userType}, {QStringLiteral("classId"), classId}};
+    return {{QStringLiteral("userId"), sender},
+            {QStringLiteral("userType"), userType},
+            {QStringLiteral("classId"), classId}};
 }
 
 QString newMessageId()

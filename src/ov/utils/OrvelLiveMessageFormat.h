@@ -51,7 +51,8 @@ struct HeartbeatHost
 HeartbeatHost currentHost();
 
 // The heartbeat (type 631): {type, sender, uuid, data{room, source, ua, utype, uid, source_ver, ip}}.
-Built buildHeartbeatMessage(const QString &uid, int role, const QString &classId, const HeartbeatHost &host = currentHost());
+Built buildHeartbeatMessage(const QString &uid, int role, const QString &classId,
+                            const HeartbeatHost &host = currentHost());
 
 Received readMessage(const QString &text);
 
@@ -65,8 +66,8 @@ struct SignIn
 {
     QString uid;
     int role = 1;
-    QString credential;   // session cookie value (secret)
-    QString brokerUrl;    // "tcp://host:port"
+    QString credential; // session cookie value (secret)
+    QString brokerUrl;  // "tcp://host:port"
     QString classId;
     QString engine1Token; // live engine type 1 keys' token (secret)
     QString engine1AppId;

@@ -1,5 +1,6 @@
 #include "view/common/OrvelMessagePresenter.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -7,6 +8,12 @@ namespace {
 OrvelMessagePresenter::Handler &handler()
 {
     static OrvelMessagePresenter::Handler h;
+    return h;
+}
+
+OrvelMessagePresenter::DialogHandler &dialogHandler()
+{
+    static OrvelMessagePresenter::DialogHandler h;
     return h;
 }
 
@@ -47,6 +54,18 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
 {
     warningHandler() = std::move(h);
+}
+
+int OrvelMessagePresenter::exec(QDialog *dialog)
+{
+    if (dialogHandler())
+        return dialogHandler()(dialog);
+    return dialog->exec();
+}
+
+void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
+{
+    dialogHandler() = std::move(h);
 }
 
 namespace {

@@ -4,10 +4,11 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
-// Every standard message box of the program goes through here, so that tests can take the box
-// instead of blocking on a real modal dialog.
+// Every standard message box and every modal dialog of the program goes through here, so that tests
+// can take them instead of blocking on a real modal loop.
 class OrvelMessagePresenter
 {
 public:
@@ -27,6 +28,13 @@ public:
     using QuestionHandler = std::function<bool(QWidget *parent, const QString &title, const QString &text)>;
     static bool question(QWidget *parent, const QString &title, const QString &text);
     static void setQuestionHandlerForTesting(QuestionHandler handler);
+
+    // Runs a dialog of our own modally and returns its result. A test's handler gets the dialog
+    // instead and returns the result; the dialog may be gone when the call returns (its parent may
+    // be deleted meanwhile), so callers hold it in a QPointer.
+    using DialogHandler = std::function<int(QDialog *dialog)>;
+    static int exec(QDialog *dialog);
+    static void setDialogHandlerForTesting(DialogHandler handler);
 
     // A standard warning box with the single button OK and no default button; its test handler is
     // separate from the information box's.

@@ -16,6 +16,10 @@
 #include <QtDebug>
 
 namespace {
+constexpr int kDownloadButtonWidth = 60;
+}
+
+namespace {
 constexpr int kExitTestDelaySecs = 1200;
 
 QLabel *icon(QWidget *parent, const char *name, int size)
@@ -70,7 +74,7 @@ OrvelClassDetailItem::OrvelClassDetailItem(QWidget *parent)
 
     btnDownLoad = new QPushButton(panel);
     btnDownLoad->setObjectName(QStringLiteral("btnDownLoad"));
-    btnDownLoad->setFixedSize(60, 20);
+    btnDownLoad->setFixedSize(kDownloadButtonWidth, 20);
     btnDownLoad->setCursor(Qt::PointingHandCursor);
     btnDownLoad->setStyleSheet(QStringLiteral(
         "QPushButton{color: #ffffff; font-size: 14px; border-radius: 6px; border: none;}"
@@ -227,6 +231,10 @@ void OrvelClassDetailItem::setDownloadState(int state)
         break;
     }
     OrvelHelper::repolish(btnDownLoad);
+    // 60 px hold the Chinese texts; a longer translation widens the button rather than being cut.
+    btnDownLoad->ensurePolished();
+    const int needed = btnDownLoad->fontMetrics().horizontalAdvance(btnDownLoad->text()) + 8;
+    btnDownLoad->setFixedWidth(qMax(kDownloadButtonWidth, needed));
 }
 
 void OrvelClassDetailItem::onDownloadStatus(const OrvelMaterialBaseInfo &info)

@@ -52,7 +52,7 @@ QPushButton *sideButton(QWidget *parent, const char *name, const char *image)
     button->setIconSize(QSize(16, 16));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("QPushButton{font: 14px \"Microsoft YaHei\"; color: #555555; border: none;"
-                                         " text-align: left; padding-left: 6px;}"
+                                         " text-align: left; padding-left: 2px;}"
                                          "QPushButton:hover, QPushButton:pressed{background: #cccccc;}"));
     return button;
 }
@@ -243,4 +243,7 @@ void OrvelStuScheduleForm::retranslateUi(QWidget *window)
     btnHelpCenter->setText(tr("Help"));
     btnPersonCenter->setText(tr("Me"));
     btnSetting->setText(tr("Settings"));
+    // The column is narrow for some translations: the whole text is always at hand.
+    for (QPushButton *side : {btnOnlineService, btnHelpCenter, btnPersonCenter, btnSetting})
+        side->setToolTip(side->text());
 }
