@@ -100,8 +100,7 @@ void tst_schedule_controller::init()
     OrvelSessionData::instance().setInClass(false);
     QVERIFY(ScheduleTestSupport::signInStudent());
     catcher.urls.clear();
-    OrvelStuScheduleController::setRefreshIntervalForTesting(0);
-    OrvelStuScheduleController::setRequestLimitForTesting(0);
+    controller->setTiming({});
 }
 
 void tst_schedule_controller::cleanup()
@@ -133,7 +132,7 @@ QString tst_schedule_controller::requestDate(const StandInService::Request &requ
 
 void tst_schedule_controller::bindingLoadsTheWeekAndRefreshesWhileBound()
 {
-    OrvelStuScheduleController::setRefreshIntervalForTesting(150);
+    controller->setTiming({150, 0});
     QPointer<OrvelStuScheduleWidget> window = openWindow();
     QVERIFY(window);
     QVERIFY(controller->refreshTimerForTesting());
@@ -423,7 +422,7 @@ void tst_schedule_controller::onlyTheOwnAvatarIsTaken()
 
 void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
 {
-    OrvelStuScheduleController::setRequestLimitForTesting(300);
+    controller->setTiming({0, 300});
     QPointer<OrvelStuScheduleWidget> window = openWindow();
     QTRY_VERIFY(!controller->isDateListPending());
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClassListNew"}, {"hang", true}, {"count", 1}}));

@@ -1,13 +1,22 @@
 #include "view/common/OrvelMessagePresenter.h"
 
+// Box texts may come from the service or from other members: they are always shown as plain text.
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 OrvelMessagePresenter::Handler &handler()
 {
     static OrvelMessagePresenter::Handler h;
+    return h;
+}
+
+OrvelMessagePresenter::QuestionHandler &questionHandler()
+{
+    static OrvelMessagePresenter::QuestionHandler h;
     return h;
 }
 
@@ -30,16 +39,49 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    // On the heap: the parent may be deleted while the box runs (a sign-out), taking the box along.
-    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text,
+                                        const QString &button)
+{
+    if (handler()) {
+        handler()(parent, title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(button, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, const QString &text)
+{
+    if (questionHandler())
+        return questionHandler()(parent, title, text);
+    // On the heap: the parent may be deleted while the box runs (a sign-out), taking the box along;
+    // the answer then counts as No.
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
     box->setTextFormat(Qt::PlainText);
-    box->exec();
+    const bool yes = box->exec() == QMessageBox::Yes;
+    if (!box)
+        return false;
     delete box.data();
+    return yes;
 }
 
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)
 {
     handler() = std::move(h);
+}
+
+void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
+{
+    questionHandler() = std::move(h);
 }
 
 void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const QString &text)
@@ -48,7 +90,10 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
         warningHandler()(parent, title, text);
         return;
     }
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
@@ -66,32 +111,4 @@ int OrvelMessagePresenter::exec(QDialog *dialog)
 void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
 {
     dialogHandler() = std::move(h);
-}
-
-namespace {
-OrvelMessagePresenter::QuestionHandler &questionHandler()
-{
-    static OrvelMessagePresenter::QuestionHandler h;
-    return h;
-}
-} // namespace
-
-bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, const QString &text)
-{
-    if (questionHandler())
-        return questionHandler()(parent, title, text);
-    QPointer<QMessageBox> box
-        = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box->setTextFormat(Qt::PlainText);
-    const bool yes = box->exec() == QMessageBox::Yes;
-    // Gone with its parent when that was deleted meanwhile; then the answer counts as No.
-    if (!box)
-        return false;
-    delete box.data();
-    return yes;
-}
-
-void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
-{
-    questionHandler() = std::move(h);
 }
