@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include "utils/OrvelHelper.h"
+
 #include <QtTest>
 
 using TeacherTestSupport::PayloadRecorder;
@@ -85,6 +87,8 @@ void tst_teacher_controller::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(DeployStandIn::use(standin));
     OvLiveEngineManager::instance().setLiveEngineType(2);
+    // The texts checked here are the English ones; the settings controller applies the saved language.
+    OrvelHelper::setLanguage(QStringLiteral("EN_US"));
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();
