@@ -232,10 +232,13 @@ void TestVostraBrokerChannel::messagesArriveByteExact()
     QTRY_COMPARE(bGot.count(), 1);
     QCOMPARE(bGot.at(0).at(0).toString().toUtf8(), json.toUtf8());
 
-    // The reply is published after the first message reached the broker, so an echo would be here by now.
-    QVERIFY(b->channelMessenger()->sendPeerMessage(QStringLiteral("11"), json, QStringLiteral("uuid-2")));
-    QTRY_COMPARE(aGot.count(), 1);
-    QCOMPARE(aGot.at(0).at(0).toString().toUtf8(), json.toUtf8());
+    // The reply is published after the first message reached the broker, so an echo to the sender
+    // would come before it.
+    const QString reply = json.chopped(1) + QLatin1Char('y');
+    QVERIFY(b->channelMessenger()->sendPeerMessage(QStringLiteral("11"), reply, QStringLiteral("uuid-2")));
+    QTRY_VERIFY(!aGot.isEmpty());
+    QCOMPARE(aGot.at(0).at(0).toString().toUtf8(), reply.toUtf8());
+    QCOMPARE(aGot.count(), 1);
     QCOMPARE(bGot.count(), 1);
 }
 
