@@ -7,6 +7,7 @@
 #include "task/OrvelPingThread.h"
 #include "utils/OrvelDeployConfig.h"
 #include "utils/OrvelSessionData.h"
+#include "view/common/OrvelMessagePresenter.h"
 
 #include "OvLiveEngineManager.h"
 #include "OvLiveInitParams.h"
@@ -35,6 +36,8 @@ void tst_livecontrollers::init()
 {
     OvRecordingLiveEngine::installFactory();
     OvLiveEngineManager::instance().setLiveEngineType(2);
+    // A join's request may fail here (no service): its box must not block the test.
+    OrvelMessagePresenter::setHandlerForTesting([](QWidget *, const QString &, const QString &) {});
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();
@@ -43,6 +46,7 @@ void tst_livecontrollers::init()
 void tst_livecontrollers::cleanup()
 {
     app.reset();
+    OrvelMessagePresenter::setHandlerForTesting({});
     OvLiveEngineManager::instance().setEngineFactoryForTesting({});
     OrvelSessionData::instance().setInClass(false);
 }
@@ -78,14 +82,16 @@ void tst_livecontrollers::joinWhileInClassIsIgnored_data()
 {
     QTest::addColumn<bool>("inClass");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("in class: ignored") << true << "join class ignored, already in class: \"c-2\"";
-    QTest::newRow("out of class: joined") << false << "join class \"c-2\"";
+    QTest::addColumn<QString>("classId");
+    QTest::newRow("in class: ignored") << true << "join class ignored, already in class: \"c-2\"" << "c-1";
+    QTest::newRow("out of class: joined") << false << "join class : c-2" << "c-2";
 }
 
 void tst_livecontrollers::joinWhileInClassIsIgnored()
 {
     QFETCH(bool, inClass);
     QFETCH(QString, logged);
+    QFETCH(QString, classId);
     OrvelSessionData::instance().setInClass(inClass);
     OrvelSessionData::instance().setClassId(QStringLiteral("c-1"));
     static QStringList lines;
@@ -97,8 +103,8 @@ void tst_livecontrollers::joinWhileInClassIsIgnored()
 
     // Exactly one outcome: the join goes ahead out of class, and never while a class runs.
     QCOMPARE(lines.filter(QStringLiteral("join class")), QStringList{logged});
-    QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("c-1"));
-    QCOMPARE(OrvelSessionData::instance().isInClass(), inClass);
+    QCOMPARE(OrvelSessionData::instance().getClassId(), classId);
+    QVERIFY(OrvelSessionData::instance().isInClass()); // joining, or still in the running class
 }
 
 QTEST_MAIN(tst_livecontrollers)

@@ -2,11 +2,11 @@
 
 #include "BrokerFixture.h"
 
+#include "EventRecorder.h"
 #include "app/OrvelEvents.h"
 #include "controller/IOrvelMessageHandle.h"
 #include "utils/OrvelSessionData.h"
 
-#include "NxEventDispatcher.h"
 
 #include <QSet>
 #include <QStringList>
@@ -53,27 +53,6 @@ public:
     QSet<int> types;
     QList<Received> received;
     int imLogins = 0;
-};
-
-// Records the payload texts of one event of the bus while it lives.
-class EventTexts
-{
-public:
-    explicit EventTexts(const char *event)
-        : m_event(QString::fromLatin1(event))
-        , m_id(QStringLiteral("event-texts-%1").arg(quintptr(this)))
-    {
-        NxEventDispatcher::instance().registEventHandle(
-            m_event,
-            NxEventHandle{m_id, [this](const QString &, const NxAny &any) { texts << nxAnyValue<QString>(any); }});
-    }
-    ~EventTexts() { NxEventDispatcher::instance().removeEventHandle(m_event, NxEventHandle{m_id, {}}); }
-
-    QStringList texts;
-
-private:
-    QString m_event;
-    QString m_id;
 };
 
 // The class the tests sit in: the own student 30001, teacher 9101, a second student 30002.

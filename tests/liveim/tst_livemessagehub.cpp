@@ -250,7 +250,7 @@ void TestLiveMessageHub::rememberedIdsOverTheClock()
 void TestLiveMessageHub::sendPaths()
 {
     makeHub();
-    EventTexts confirmations(OrvelEvents::MESSAGE_SEND_SUCCESS);
+    EventRecorder confirmations(OrvelEvents::MESSAGE_SEND_SUCCESS);
     hub->onInvalidated();
     QTRY_VERIFY_WITH_TIMEOUT(allSignedIn({kMqtt, kTencent}), 10000);
     const QString url = broker.url();
@@ -266,7 +266,7 @@ void TestLiveMessageHub::sendPaths()
     const QString id = hub->sendMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", "hi"}}, QString());
     QTRY_VERIFY(teacherTim.texts().join("").contains(id));
     QTRY_VERIFY(otherMqtt.texts().join("").contains(id));
-    QTRY_COMPARE(confirmations.texts, QStringList({id, id})); // once per confirming engine
+    QTRY_COMPARE(confirmations.payloads(), QStringList({id, id})); // once per confirming engine
     const QList<OvRecordedCall> channel = live->callsNamed("messenger.sendChannelMessage");
     QCOMPARE(channel.size(), 1);
     QVERIFY(channel.at(0).args.at(0).toString().contains(id));
@@ -285,7 +285,7 @@ void TestLiveMessageHub::sendPaths()
     const QString id3 = hub->sendMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", "g"}}, QString());
     QTRY_VERIFY(otherTim.texts().join("").contains(id3));
     QVERIFY(!otherTim.texts().join("").contains(id));
-    QTRY_COMPARE(confirmations.texts.count(id3), 2);
+    QTRY_COMPARE(confirmations.payloads().count(id3), 2);
 
     // No channel messenger: the IM engines alone.
     live->setHasChannelMessenger(false);
@@ -299,14 +299,14 @@ void TestLiveMessageHub::sendPaths()
 void TestLiveMessageHub::sendOutOfClass()
 {
     makeHub();
-    EventTexts confirmations(OrvelEvents::MESSAGE_SEND_SUCCESS);
+    EventRecorder confirmations(OrvelEvents::MESSAGE_SEND_SUCCESS);
     hub->onInvalidated();
     QTRY_VERIFY_WITH_TIMEOUT(allSignedIn({kMqtt, kTencent}), 10000);
     OvRecordingLiveEngine::current()->clearCalls();
     OrvelSessionData::instance().setInClass(false);
     QCOMPARE(hub->sendMessage(OrvelMessageType::IM_TEXT_CHAT, {{"text", "x"}}, QString()), QString());
     QTest::qWait(200);
-    QCOMPARE(confirmations.texts, QStringList());
+    QCOMPARE(confirmations.payloads(), QStringList());
     QCOMPARE(OvRecordingLiveEngine::current()->callsNamed("messenger.sendChannelMessage").size(), 0);
 }
 
@@ -438,7 +438,7 @@ void TestLiveMessageHub::secondSignInOfTheAccountEndsTheClass()
         QCOMPARE(parent, nullptr);
         boxes << title + "|" + text;
     });
-    EventTexts quits(OrvelEvents::FORCE_QUIT_CLASS);
+    EventRecorder quits(OrvelEvents::FORCE_QUIT_CLASS);
     makeHub();
     QSignalSpy created(hub.get(), &Hub::engineCreated);
     hub->onInvalidated();
@@ -447,7 +447,7 @@ void TestLiveMessageHub::secondSignInOfTheAccountEndsTheClass()
     // The same account signs in elsewhere (another device, another class even).
     ImMember elsewhere(ImMember::Tencent, "30001", OrvelRole::STUDENT, "c-elsewhere", broker.url());
     QVERIFY(elsewhere.signIn());
-    QTRY_COMPARE_WITH_TIMEOUT(quits.texts, QStringList({"orvel_login"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(quits.payloads(), QStringList({"orvel_login"}), 10000);
     QCOMPARE(boxes, QStringList({"Tips|Your account is logined on another device!"}));
     QVERIFY(!hub->isActive());
     QVERIFY(!hub->engine(kMqtt) && !hub->engine(kTencent));

@@ -197,14 +197,14 @@ void TestPeer::secondSignInFromAnotherProcessEndsTheClass()
     QStringList boxes;
     OrvelMessagePresenter::setHandlerForTesting(
         [&](QWidget *, const QString &, const QString &text) { boxes << text; });
-    EventTexts quits(OrvelEvents::FORCE_QUIT_CLASS);
+    EventRecorder quits(OrvelEvents::FORCE_QUIT_CLASS);
     QVERIFY(startHub());
     const StandInService::Account s = StandInService::student();
     QCOMPARE(s.id, QStringLiteral("30001"));
     Peer sameAccount;
     QVERIFY(sameAccount.start(deployPath, s.username, s.password, "student", classId));
     QVERIFY2(sameAccount.waitFor("ready"), qPrintable(sameAccount.stderrText()));
-    QTRY_COMPARE_WITH_TIMEOUT(quits.texts, QStringList({"orvel_login"}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(quits.payloads(), QStringList({"orvel_login"}), 10000);
     QCOMPARE(boxes, QStringList({"Your account is logined on another device!"}));
     QVERIFY(!hub->isActive());
     // The newer sign-in stays.

@@ -9,6 +9,7 @@
 #include "controller/OrvelStuScheduleController.h"
 #include "model/OrvelStuScheduleModel.h"
 #include "utils/OrvelIniValue.h"
+#include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/student/OrvelBannerLabel.h"
 #include "view/schedule/student/OrvelClassDetailItem.h"
@@ -99,12 +100,12 @@ void tst_schedule_controller::init()
     OrvelSessionData::instance().setInClass(false);
     QVERIFY(ScheduleTestSupport::signInStudent());
     catcher.urls.clear();
-    OrvelStuScheduleController::setRefreshIntervalForTesting(0);
-    OrvelStuScheduleController::setRequestLimitForTesting(0);
+    controller->setTiming({});
 }
 
 void tst_schedule_controller::cleanup()
 {
+    OrvelMessagePresenter::setDialogHandlerForTesting({});
     if (QWidget *window = app->viewManager()->currentWindow())
         delete window;
     QTRY_VERIFY_WITH_TIMEOUT(!controller->isDateListPending() && !controller->isClassDetailPending(), 15000);
@@ -131,7 +132,7 @@ QString tst_schedule_controller::requestDate(const StandInService::Request &requ
 
 void tst_schedule_controller::bindingLoadsTheWeekAndRefreshesWhileBound()
 {
-    OrvelStuScheduleController::setRefreshIntervalForTesting(150);
+    controller->setTiming({150, 0});
     QPointer<OrvelStuScheduleWidget> window = openWindow();
     QVERIFY(window);
     QVERIFY(controller->refreshTimerForTesting());
@@ -421,7 +422,7 @@ void tst_schedule_controller::onlyTheOwnAvatarIsTaken()
 
 void tst_schedule_controller::hungServiceDoesNotBlockRefresh()
 {
-    OrvelStuScheduleController::setRequestLimitForTesting(300);
+    controller->setTiming({0, 300});
     QPointer<OrvelStuScheduleWidget> window = openWindow();
     QTRY_VERIFY(!controller->isDateListPending());
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/getBookedClassListNew"}, {"hang", true}, {"count", 1}}));
@@ -537,28 +538,24 @@ void tst_schedule_controller::currentNoticeSurvivesSignOut()
     QTRY_VERIFY(!controller->isDateListPending());
     QString shownTitle;
     QString shownContent;
-    // The dialog runs modally inside the request's answer; a sign-out arrives while it is open.
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<OrvelMaxNoticeView *>(w);
-            if (!dialog || !dialog->isVisible() || !shownTitle.isEmpty())
-                continue;
-            shownTitle = dialog->titleLabel()->text();
-            shownContent = dialog->contentView()->toPlainText();
-            OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
-            QPointer<OrvelMaxNoticeView> guard = dialog;
-            QTimer::singleShot(200, [guard] {
-                if (guard)
-                    guard->accept();
-            });
-        }
+    bool dialogGone = false;
+    // The dialog runs modally inside the request's answer; a sign-out arrives while it is open, and
+    // the window, with the dialog, goes before the modal run ends.
+    OrvelMessagePresenter::setDialogHandlerForTesting([&](QDialog *shown) {
+        auto *dialog = qobject_cast<OrvelMaxNoticeView *>(shown);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        shownTitle = dialog->titleLabel()->text();
+        shownContent = dialog->contentView()->toPlainText();
+        QPointer<OrvelMaxNoticeView> guard = dialog;
+        OrvelEvents::dispatch(OrvelEvents::APP_LOGOUT_EVENT, OrvelViewIds::LOGIN);
+        dialogGone = QTest::qWaitFor([&] { return guard.isNull(); }, 5000);
+        return int(QDialog::Accepted);
     });
-    poll.start(20);
     OrvelEvents::dispatch(OrvelEvents::SHOW_CURRENT_NOTICE);
     QTRY_VERIFY(!shownTitle.isEmpty());
     QTRY_VERIFY(!window);
-    poll.stop();
+    QVERIFY(dialogGone);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     const OrvelNoticeInfo newest = model->getNoticeList().first();
     QCOMPARE(shownTitle, newest.title);

@@ -570,10 +570,9 @@ void tst_schedule_widgets::noticeDialogContent()
 
 void tst_schedule_widgets::carousel()
 {
-    OrvelBannerLabel::setIntervalsForTesting(60, 20);
     QWidget area;
     area.resize(600, 105);
-    auto *banner = new OrvelBannerLabel(&area);
+    auto *banner = new OrvelBannerLabel(&area, {60, 20});
     banner->resize(600, 105);
     area.show();
 
@@ -609,8 +608,7 @@ void tst_schedule_widgets::carousel()
     QTRY_COMPARE(banner->slideLabelCount(), 1);
 
     // Dot 0 while banner 2 shows: banner 0 slides in.
-    OrvelBannerLabel::setIntervalsForTesting(600000, 20);
-    auto *still = new OrvelBannerLabel(&area);
+    auto *still = new OrvelBannerLabel(&area, {600000, 20});
     still->resize(600, 105);
     still->show();
     still->setBannerList(list, &area);
@@ -631,7 +629,6 @@ void tst_schedule_widgets::carousel()
     still->setBannerList(list.mid(0, 2), &area);
     QCOMPARE(still->dots().size(), 2);
     QCOMPARE(still->cachedPictureCount(), 2);
-    OrvelBannerLabel::setIntervalsForTesting(0, 0);
 }
 
 void tst_schedule_widgets::carouselSingleBanner()

@@ -378,10 +378,35 @@ void tst_standin_api::classInformationForJoining()
         engines << keys.toObject().value("rtc_sdk_type").toInt();
     QCOMPARE(engines, (QSet<int> { 2, 5 }));
     QCOMPARE(data.value("teacher").toObject().value("tid").toString(), QString("9102"));
-    QCOMPARE(data.value("students").toArray().first().toObject().value("id").toString(), QString("30001"));
-    QVERIFY(data.value("students").toArray().first().toObject().value("like_num").isDouble());
+    QStringList studentIds;
+    for (const QJsonValue& student : data.value("students").toArray()) {
+        studentIds << student.toObject().value("id").toString();
+        QVERIFY(student.toObject().value("like_num").isDouble());
+    }
+    QCOMPARE(studentIds, QStringList({ "30001", "30002" }));
+
+    // Every kind of material and tip is there, and the class videos can be fetched on both lines.
+    const QJsonArray videos = material.value("videos").toArray();
+    QCOMPARE(videos.size(), 2);
+    for (const QJsonValue& video : videos) {
+        const QByteArray main = call(video.toObject().value("video").toString());
+        QCOMPARE(main.size(), 64 * 1024);
+        QCOMPARE(call(video.toObject().value("video_bak").toString()), main);
+        QVERIFY(!video.toObject().value("id").toString().isEmpty());
+    }
+    for (const char* kind : { "tch_tips", "tch_tips_animation", "self_tips", "self_tips_animation" })
+        QVERIFY2(!material.value(kind).toArray().isEmpty(), kind);
 
     QCOMPARE(api("/new/NV1/PcClass/classInfo", QUrlQuery { { "cid", "123" } }).value("errorCode").toInt(), 404);
+
+    // A class that runs now, whatever the time of day; reset follows the schedule again.
+    QVERIFY(m_standin.setClassesBeganAgo(90));
+    const qint64 begin = api("/new/NV1/PcClass/classInfo", query).value("data").toObject().value("begin_time").toString().toLongLong();
+    QVERIFY(qAbs(QDateTime::currentSecsSinceEpoch() - 90 - begin) <= 5);
+    QVERIFY(m_standin.reset());
+    signIn("/new/NV1", "/PcStudents/login", StandInService::student());
+    QCOMPARE(api("/new/NV1/PcClass/classInfo", query).value("data").toObject().value("begin_time").toString(),
+             data.value("begin_time").toString());
 }
 
 QTEST_MAIN(tst_standin_api)

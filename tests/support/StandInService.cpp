@@ -284,6 +284,12 @@ bool StandInService::expireSessions()
     return control("POST", "sessions/expire", QByteArray());
 }
 
+bool StandInService::setClassesBeganAgo(qint64 seconds)
+{
+    const QJsonObject body = seconds < 0 ? QJsonObject() : QJsonObject { { "secondsAgo", seconds } };
+    return control("POST", "classes/began", QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
 QString StandInService::publishFile(const QString& name, const QByteArray& content)
 {
     QByteArray answer;

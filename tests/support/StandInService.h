@@ -88,6 +88,8 @@ public:
     bool setAnswerData(const QString& apiPath, const QJsonValue& data);
     bool clearAnswerData(const QString& apiPath);
     bool expireSessions();
+    // The class information of every class begins that long before now; negative: the schedule.
+    bool setClassesBeganAgo(qint64 seconds);
     // Publishes a download at /files/<name>; returns its MD5 (empty on failure).
     QString publishFile(const QString& name, const QByteArray& content);
     QString publishGenerated(const QString& name, qint64 size, quint64 seed = 1);

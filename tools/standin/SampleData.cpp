@@ -41,12 +41,24 @@ const std::vector<Material>& materials()
     static const std::vector<Material> list = {
         { "7001", "Everyday English", "Level 2", "Unit 3 At the Market", "lesson-7001.zip", "At the Market",
           "lesson-7001.pdf",
-          { "voice-7001-1.wav", "voice-7001-2.wav" } },
+          { "voice-7001-1.wav", "voice-7001-2.wav" },
+          { { "video-7001-1.mp4", "Market song" }, { "video-7001-2.mp4", "Counting fruit" } } },
         { "7002", "Everyday English", "Level 2", "Unit 4 My Family", "lesson-7002.zip", "My Family",
           "lesson-7002.pdf",
-          { "voice-7002-1.wav" } },
-        { "7003", "Phonics", "Level 1", "Short vowels", "", "", "lesson-7003.pdf", {} },
+          { "voice-7002-1.wav" },
+          { { "video-7002-1.mp4", "Family tree" } } },
+        { "7003", "Phonics", "Level 1", "Short vowels", "", "", "lesson-7003.pdf", {}, {} },
     };
+    return list;
+}
+
+std::vector<const User*> classStudents()
+{
+    std::vector<const User*> list;
+    for (const User& user : users()) {
+        if (user.role == Student)
+            list.push_back(&user);
+    }
     return list;
 }
 

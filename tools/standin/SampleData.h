@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The sample accounts, teachers, materials, classes and notices the stand-in serves.
@@ -43,6 +44,7 @@ struct Material
     std::string animationName;
     std::string pdfFile;
     std::vector<std::string> voiceFiles;
+    std::vector<std::pair<std::string, std::string>> videos; // (file under /files/, name)
 };
 
 struct ClassPlan
@@ -66,6 +68,9 @@ const std::vector<User>& users();
 const User* findUser(Role role, const std::string& username);
 const std::vector<TeacherInfo>& teachers();
 const std::vector<Material>& materials();
+
+// The students of every sample class, in the order the class information lists them.
+std::vector<const User*> classStudents();
 
 // Days before and after today that hold classes.
 constexpr int firstClassDay = -21;

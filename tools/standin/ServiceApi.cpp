@@ -123,6 +123,13 @@ bool ServiceApi::prepare(std::string* error)
         }
         for (size_t i = 0; i < material.voiceFiles.size(); ++i)
             files.emplace_back(material.voiceFiles[i], SampleFiles::makeWav(8000, 440 + 110 * int(i), 600));
+        // Class videos: only fetched into the cache so far, so reproducible bytes stand in for them.
+        uint64_t seed = 7000;
+        for (const auto& video : material.videos) {
+            std::string bytes(64 * 1024, '\0');
+            SampleFiles::generatedBytes(++seed + std::stoul(material.mid), 0, &bytes[0], bytes.size());
+            files.emplace_back(video.first, bytes);
+        }
         files.emplace_back(material.pdfFile,
                            SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
                                                   "Material " + material.mid }));
@@ -203,6 +210,13 @@ void ServiceApi::resetState()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_overrides.clear();
     m_clockedIn.clear();
+    m_classesBeganAgo = -1;
+}
+
+void ServiceApi::setClassesBeganAgo(int64_t seconds)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_classesBeganAgo = seconds;
 }
 
 QJsonObject ServiceApi::publishGenerated(const std::string& name, uint64_t size, uint64_t seed)
@@ -486,6 +500,14 @@ Answer ServiceApi::notices(const Call& call, int limit)
 Answer ServiceApi::findClassInfo(const Call& call, bool teacherView)
 {
     SampleData::ClassPlan plan;
+    bool overridden = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        overridden = m_overrides.count(call.apiPath) > 0;
+    }
+    // An answer set by the test stands for every class id, sample or not.
+    if (overridden)
+        return envelope(call.apiPath, QJsonObject());
     if (!SampleData::findClass(call.in.field("cid"), &plan))
         return failure(404, "class not found");
     return teacherView ? teacherClassInfo(call, plan) : classInfo(call, plan);
@@ -645,7 +667,12 @@ Answer ServiceApi::scheduleByDay(const Call& call)
 Answer ServiceApi::teacherClassInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
     const Incoming& in = call.in;
-    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_classesBeganAgo >= 0)
+            begin = nowSeconds() - m_classesBeganAgo;
+    }
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     QJsonObject materials { { "id", q(material.mid) },
@@ -767,7 +794,12 @@ Answer ServiceApi::serveFile(const std::string& name)
 Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
     const Incoming& in = call.in;
-    const int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_classesBeganAgo >= 0)
+            begin = nowSeconds() - m_classesBeganAgo;
+    }
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     const std::string pdfMd5 = md5Of(material.pdfFile);
@@ -781,6 +813,13 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
         return QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray::fromStringList(first) } },
                             QJsonObject { { "page_no", 2 }, { "tips", QJsonArray::fromStringList(second) } } };
     };
+    QJsonArray videos;
+    for (const auto& video : material.videos) {
+        videos.append(QJsonObject { { "video", fileUrl(in, video.first) },
+                                    { "video_bak", q(backupBaseUrl(in) + "/files/" + video.first) },
+                                    { "name", q(video.second) },
+                                    { "id", q(video.first.substr(0, video.first.rfind('.'))) } });
+    }
     QJsonObject materialJson {
         { "mid", q(material.mid) },
         { "mainurl", fileUrl(in, material.pdfFile) },
@@ -789,24 +828,25 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
         { "tch_mainurl", q(baseUrl(in) + "/web/teach-plan/" + material.mid) },
         { "voice", voices },
         { "voice_name", voiceNames },
-        { "videos", QJsonArray() },
+        { "videos", videos },
         { "tch_tips", tips({ "Greet the student", "Warm-up question" }, { "Introduce the new words" }) },
         { "tch_tips_animation", tips({ "Play the opening song" }, { "Let the student drag the pictures" }) },
-        { "self_tips", QJsonArray() },
-        { "self_tips_animation", QJsonArray() },
+        { "self_tips", QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray { "Ask about the weekend" } } } } },
+        { "self_tips_animation",
+          QJsonArray { QJsonObject { { "page_no", 2 }, { "tips", QJsonArray { "Slow down on page 2" } } } } },
     };
     if (!material.animationFile.empty())
         materialJson.insert("animation_course", animationJson(material, in));
 
     QJsonArray students;
-    for (const SampleData::User& user : SampleData::users()) {
-        if (user.role == SampleData::Student && user.id == "30001") {
-            students.append(QJsonObject { { "id", q(user.id) },
-                                          { "nickname", q(user.nickname) },
-                                          { "txid", q("stu_" + user.id) },
-                                          { "pic", fileUrl(in, user.avatarFile) },
-                                          { "like_num", 3 } });
-        }
+    int likes = 3;
+    for (const SampleData::User* user : SampleData::classStudents()) {
+        students.append(QJsonObject { { "id", q(user->id) },
+                                      { "nickname", q(user->nickname) },
+                                      { "txid", q("stu_" + user->id) },
+                                      { "pic", fileUrl(in, user->avatarFile) },
+                                      { "like_num", likes } });
+        likes = 0;
     }
     const auto keys = [&plan](int type) {
         return QJsonObject { { "rtc_sdk_type", type },

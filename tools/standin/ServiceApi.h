@@ -31,6 +31,9 @@ public:
     std::string today() const;              // in this process's own time zone
     void setDataOverride(const std::string& apiPath, const QJsonValue& data);
     void expireSessions();
+    // The class information of every class begins that many seconds before now (a class that is
+    // running whatever the time of day); a negative value follows the sample schedule again.
+    void setClassesBeganAgo(int64_t seconds);
     void resetState(); // overrides and clock-in state
     QJsonObject publishGenerated(const std::string& name, uint64_t size, uint64_t seed);
     QJsonObject publishFile(const std::string& name, const std::string& content);
@@ -96,6 +99,7 @@ private:
 
     mutable std::mutex m_mutex;
     bool m_todayFixed = false;
+    int64_t m_classesBeganAgo = -1;
     int64_t m_todayDays = 0;
     std::map<std::string, Session> m_sessions;
     std::map<std::string, QJsonValue> m_overrides;

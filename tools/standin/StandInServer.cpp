@@ -490,6 +490,9 @@ void StandInServer::handleControl(const httplib::Request& req, const std::string
         }
         m_api.setDataOverride(path, json.contains("data") ? json.value("data") : QJsonValue(QJsonValue::Undefined));
         sendJson(res, QJsonObject { { "ok", true } });
+    } else if (!isGet && command == "classes/began") {
+        m_api.setClassesBeganAgo(json.contains("secondsAgo") ? json.value("secondsAgo").toVariant().toLongLong() : -1);
+        sendJson(res, QJsonObject { { "ok", true } });
     } else if (!isGet && command == "sessions/expire") {
         m_api.expireSessions();
         sendJson(res, QJsonObject { { "ok", true } });

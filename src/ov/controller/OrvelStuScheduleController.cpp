@@ -11,6 +11,7 @@
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelViewIds.h"
+#include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelScheduleClock.h"
 #include "view/schedule/OrvelWebOpener.h"
 #include "view/schedule/student/OrvelMaxNoticeView.h"
@@ -23,8 +24,6 @@
 #include <QtDebug>
 
 namespace {
-int g_refreshIntervalMs = OrvelStuScheduleController::kRefreshIntervalMs;
-int g_requestLimitMs = OrvelStuScheduleController::kRequestLimitMs;
 
 QJsonArray dataArray(const QString &response)
 {
@@ -46,14 +45,10 @@ OrvelStuScheduleController::~OrvelStuScheduleController()
     delete refreshTimer;
 }
 
-void OrvelStuScheduleController::setRefreshIntervalForTesting(int ms)
+void OrvelStuScheduleController::setTiming(const Timing &t)
 {
-    g_refreshIntervalMs = ms > 0 ? ms : kRefreshIntervalMs;
-}
-
-void OrvelStuScheduleController::setRequestLimitForTesting(int ms)
-{
-    g_requestLimitMs = ms > 0 ? ms : kRequestLimitMs;
+    timing.refreshIntervalMs = t.refreshIntervalMs > 0 ? t.refreshIntervalMs : kRefreshIntervalMs;
+    timing.requestLimitMs = t.requestLimitMs > 0 ? t.requestLimitMs : kRequestLimitMs;
 }
 
 bool OrvelStuScheduleController::isStudent() const
@@ -91,7 +86,7 @@ void OrvelStuScheduleController::setupView(IOrvelView *v)
     if (!refreshTimer) {
         refreshTimer = new QTimer();
         connect(refreshTimer, &QTimer::timeout, this, &OrvelStuScheduleController::onRefreshTimeout);
-        refreshTimer->start(g_refreshIntervalMs);
+        refreshTimer->start(timing.refreshIntervalMs);
     }
 
     if (const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser()) {
@@ -142,10 +137,10 @@ void OrvelStuScheduleController::limitRequest(OrvelRequest *request,
                                               void (OrvelStuScheduleController::*onFail)(int, int, const QString &))
 {
     // The request is the timer's context: once it has reported (and deleted itself) the limit is off.
-    QTimer::singleShot(g_requestLimitMs, request, [this, request, onFail] {
+    QTimer::singleShot(timing.requestLimitMs, request, [this, request, onFail] {
         if (request != bannerRequest && request != dateListRequest && request != classDetailRequest)
             return;
-        qWarning() << "schedule request given up after" << g_requestLimitMs << "ms";
+        qWarning() << "schedule request given up after" << timing.requestLimitMs << "ms";
         request->disconnect(this);
         request->quit();
         (this->*onFail)(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"));
@@ -287,7 +282,7 @@ void OrvelStuScheduleController::onCurNoticeRequestSuccess(const QString &respon
     dialog->setNoticeId(notice.id);
     dialog->setTitle(notice.title);
     dialog->setContent(notice.content);
-    dialog->exec();
+    OrvelMessagePresenter::exec(dialog);
     delete dialog.data();
 }
 

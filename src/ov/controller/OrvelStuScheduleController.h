@@ -23,6 +23,11 @@ public:
     // Requests the service API leaves without a time limit (day counts, day classes, banners)
     // are given up after this long, so a hung service cannot block them for the rest of the run.
     static constexpr int kRequestLimitMs = 30000;
+    struct Timing
+    {
+        int refreshIntervalMs = kRefreshIntervalMs;
+        int requestLimitMs = kRequestLimitMs;
+    };
 
     explicit OrvelStuScheduleController(const QString &name = OrvelViewIds::STU_SCHEDULE);
     ~OrvelStuScheduleController() override;
@@ -48,9 +53,10 @@ public:
     bool isDateListPending() const { return dateListRequest != nullptr; }
     bool isClassDetailPending() const { return classDetailRequest != nullptr; }
 
-    // Test hooks: shorter intervals (0 restores the default).
-    static void setRefreshIntervalForTesting(int ms);
-    static void setRequestLimitForTesting(int ms);
+    // Shorter intervals for tests; a value of 0 or less keeps the default. The refresh interval
+    // applies from the next binding on.
+    void setTiming(const Timing &timing);
+    const Timing &getTiming() const { return timing; }
 
 public slots:
     void onBannerRequestSuccess(const QString &response);
@@ -87,4 +93,5 @@ private:
     OrvelRequest *classDetailRequest = nullptr;
     uint selectedDate = 0;
     QTimer *refreshTimer = nullptr;
+    Timing timing;
 };

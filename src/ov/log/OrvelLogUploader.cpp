@@ -4,6 +4,7 @@
 #include "http/OrvelHttpFileRequest.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelJson.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 
@@ -44,7 +45,7 @@ QDateTime folderCreated(const QString &folder)
 bool serviceAccepted(const QString &response)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(response.toUtf8());
-    return doc.isObject() && doc.object().value(QStringLiteral("errorCode")).toInt() == 200;
+    return doc.isObject() && OrvelJson::numberOf(doc.object(), "errorCode") == 200;
 }
 
 } // namespace

@@ -107,6 +107,18 @@ void MFramelessWindow::showFullScreen()
     QWidget::showFullScreen();
 }
 
+bool MFramelessWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::NonClientAreaMouseButtonDblClick) {
+        if (isMaximized())
+            showNormal();
+        else
+            showMaximized();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void MFramelessWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -42,6 +42,9 @@ public slots:
     void onTitleBarDestroyed();
 
 protected:
+    // A double click on the caption arrives as NonClientAreaMouseButtonDblClick and toggles the
+    // maximised state.
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 

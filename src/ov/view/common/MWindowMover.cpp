@@ -2,6 +2,7 @@
 
 #include "view/common/MFramelessHitTest.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -70,10 +71,11 @@ bool MWindowMover::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (m_hitTest(m_widget->mapFromGlobal(mouse->globalPos())) != MFramelessHitTest::Caption)
             return false;
-        if (m_widget->isMaximized())
-            m_widget->showNormal();
-        else
-            m_widget->showMaximized();
+        // The window decides what a double click on its caption does (MFramelessWindow toggles
+        // the maximised state; a window may run its own sizing instead).
+        QMouseEvent nonClient(QEvent::NonClientAreaMouseButtonDblClick, m_widget->mapFromGlobal(mouse->globalPos()),
+                              mouse->globalPos(), mouse->button(), mouse->buttons(), mouse->modifiers());
+        QCoreApplication::sendEvent(m_widget, &nonClient);
         return true;
     }
     default:

@@ -1,11 +1,27 @@
 #include "view/common/OrvelMessagePresenter.h"
 
+// Box texts may come from the service or from other members: they are always shown as plain text.
+
+#include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 OrvelMessagePresenter::Handler &handler()
 {
     static OrvelMessagePresenter::Handler h;
+    return h;
+}
+
+OrvelMessagePresenter::QuestionHandler &questionHandler()
+{
+    static OrvelMessagePresenter::QuestionHandler h;
+    return h;
+}
+
+OrvelMessagePresenter::DialogHandler &dialogHandler()
+{
+    static OrvelMessagePresenter::DialogHandler h;
     return h;
 }
 
@@ -22,12 +38,42 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text,
+                                        const QString &button)
+{
+    if (handler()) {
+        handler()(parent, title, text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.addButton(button, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, const QString &text)
+{
+    if (questionHandler())
+        return questionHandler()(parent, title, text);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)
 {
     handler() = std::move(h);
+}
+
+void OrvelMessagePresenter::setQuestionHandlerForTesting(QuestionHandler h)
+{
+    questionHandler() = std::move(h);
 }
 
 void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const QString &text)
@@ -36,10 +82,25 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
         warningHandler()(parent, title, text);
         return;
     }
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok, QMessageBox::NoButton);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
 {
     warningHandler() = std::move(h);
+}
+
+int OrvelMessagePresenter::exec(QDialog *dialog)
+{
+    if (dialogHandler())
+        return dialogHandler()(dialog);
+    return dialog->exec();
+}
+
+void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
+{
+    dialogHandler() = std::move(h);
 }

@@ -12,9 +12,6 @@
 #include <QtDebug>
 
 namespace {
-int g_slideIntervalMs = OrvelBannerLabel::kSlideIntervalMs;
-int g_slideDurationMs = OrvelBannerLabel::kSlideDurationMs;
-
 QString dotStyle(bool on)
 {
     return QStringLiteral("QPushButton{\nborder-image: url(:/image/schedule/point-%1.png);\nborder-radius: 8px;\noutline: "
@@ -25,22 +22,21 @@ QString dotStyle(bool on)
 const char kSlideProperty[] = "orvelSlide";
 } // namespace
 
-void OrvelBannerLabel::setIntervalsForTesting(int slideIntervalMs, int slideDurationMs)
+OrvelBannerLabel::OrvelBannerLabel(QWidget *parent)
+    : OrvelBannerLabel(parent, Intervals())
 {
-    g_slideIntervalMs = slideIntervalMs > 0 ? slideIntervalMs : kSlideIntervalMs;
-    g_slideDurationMs = slideDurationMs > 0 ? slideDurationMs : kSlideDurationMs;
 }
 
-OrvelBannerLabel::OrvelBannerLabel(QWidget *parent)
+OrvelBannerLabel::OrvelBannerLabel(QWidget *parent, Intervals intervals)
     : QWidget(parent)
-    , slideDurationMs(g_slideDurationMs)
+    , slideDurationMs(intervals.slideDurationMs > 0 ? intervals.slideDurationMs : kSlideDurationMs)
 {
     setObjectName(QStringLiteral("OrvelBannerLabel"));
     setCursor(Qt::PointingHandCursor);
     OrvelImageUtils &images = OrvelImageUtils::instance();
     connect(&images, &OrvelImageUtils::onImageDownload, this, &OrvelBannerLabel::onImageDownload);
     connect(&images, &OrvelImageUtils::onImageDownloadFail, this, &OrvelBannerLabel::onImageDownloadFail);
-    timerId = startTimer(g_slideIntervalMs, Qt::CoarseTimer);
+    timerId = startTimer(intervals.slideMs > 0 ? intervals.slideMs : kSlideIntervalMs, Qt::CoarseTimer);
 }
 
 OrvelBannerLabel::~OrvelBannerLabel() = default;

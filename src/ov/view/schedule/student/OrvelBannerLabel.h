@@ -20,8 +20,14 @@ class OrvelBannerLabel : public QWidget
 public:
     static constexpr int kSlideIntervalMs = 8000;
     static constexpr int kSlideDurationMs = 1000;
+    struct Intervals
+    {
+        int slideMs = kSlideIntervalMs;         // from one banner to the next
+        int slideDurationMs = kSlideDurationMs; // one slide's animation
+    };
 
     explicit OrvelBannerLabel(QWidget *parent = nullptr);
+    OrvelBannerLabel(QWidget *parent, Intervals intervals);
     ~OrvelBannerLabel() override;
 
     void setBannerList(const QVector<OrvelBannerInfo> &list, QWidget *dotParent);
@@ -33,9 +39,6 @@ public:
     int slideLabelCount() const;
     int cachedPictureCount() const { return pictures.size(); }
     bool isSliding() const { return animation != nullptr; }
-
-    // Test hooks: shorter intervals (0 restores the defaults); they apply to carousels made later.
-    static void setIntervalsForTesting(int slideIntervalMs, int slideDurationMs);
 
 public slots:
     void showNext();
