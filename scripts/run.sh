@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the program on its local default:
 # the stand-in service and the MQTT broker on this machine, then tarvo.
+#   TARVO_EDITION=teacher bash scripts/run.sh    starts the teacher edition (bin/tarvo-teacher).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$src/build}
@@ -36,8 +37,14 @@ Sign in with a sample account of the local stand-in service:
   teacher01              teach1234  teacher edition only: the class list with clock-in
   admin01                admin1234  administrator edition only: the join-by-class-id window
 bin/tarvo is the student edition: the teacher and administrator accounts answer "user not exist"
-there. Keep the first server line: every line leads to the stand-in on this machine.
+there; TARVO_EDITION=teacher starts bin/tarvo-teacher, where teacher01 signs in.
+Keep the first server line: every line leads to the stand-in on this machine.
 "Remember Me" keeps the password only when the desktop's keyring is reachable and agrees.
 
 NOTES
-"$build/bin/tarvo" "$@"
+case "${TARVO_EDITION:-student}" in
+  student) program=tarvo ;;
+  teacher) program=tarvo-teacher ;;
+  *) echo "TARVO_EDITION must be student or teacher" >&2; exit 2 ;;
+esac
+"$build/bin/$program" "$@"

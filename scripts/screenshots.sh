@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Takes screenshots of the program's windows under Xvfb into a folder, so anyone can look at them.
+# Takes screenshots of the program's windows under Xvfb into a folder, so anyone can look at them
+# (the teacher edition's home window too, before and after clock-in, in both languages).
 #   scripts/screenshots.sh [out-dir]     (default: ./screenshots; nothing of it is committed)
 # Every test named tst_screens_* saves its PNGs into $TARVO_SCREENSHOT_DIR when that is set. They run
 # under Xvfb beside a private PulseAudio with the test camera (run_isolated.sh xvfb), so the device

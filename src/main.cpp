@@ -1,15 +1,28 @@
 #include "app/OrvelApp.h"
 #include "app/OrvelScreenScale.h"
 #include "app/OrvelStartup.h"
+#include "utils/OrvelHelper.h"
+#include "utils/OrvelRole.h"
 
 #include "QtSingleApplication.h"
 
+// Each edition's program is this entry compiled with its role (the teacher edition: 0).
+#ifndef TARVO_EDITION_ROLE
+#define TARVO_EDITION_ROLE OrvelRole::STUDENT
+#endif
+
 int main(int argc, char *argv[])
 {
+    // Once, before the application object: the role decides the names below and can never change.
+    OrvelHelper::fixEditionRole(TARVO_EDITION_ROLE);
+    const QString edition = OrvelHelper::getEditionName();
+    QCoreApplication::setApplicationName(edition);
+
     OrvelStartup::setApplicationAttributes();
     applyScreenScaleFactors();
 
-    QtSingleApplication app(QStringLiteral("tarvo"), argc, argv);
+    QtSingleApplication app(edition, argc, argv);
+    QCoreApplication::setApplicationName(edition);
     OrvelStartup::setApplicationFont();
     if (app.isRunning()) {
         app.sendMessage(QStringLiteral("raise_window_noop"), 5000);

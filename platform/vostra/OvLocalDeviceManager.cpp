@@ -15,31 +15,24 @@
 namespace {
 
 // Qt lists the devices of every audio plugin; the ALSA plugin adds its converters ("lavrate",
-// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the sound
-// server's ("default") while it has any device at all, so a server without speakers lists none
-// rather than ALSA's; else the first plugin that has devices (plain ALSA).
-QString soundRealm()
-{
-    QString first;
-    for (QAudio::Mode mode : {QAudio::AudioOutput, QAudio::AudioInput}) {
-        for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
-            if (info.deviceName().isEmpty())
-                continue;
-            if (info.realm() == QLatin1String("default"))
-                return info.realm();
-            if (first.isEmpty())
-                first = info.realm();
-        }
-    }
-    return first;
-}
-
+// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the one that gives
+// a default device of either kind (the sound server, even while it has no speaker), else the first
+// that has devices (plain ALSA). Listing is slow (the ALSA plugin reads its configuration each time),
+// so each kind is listed once.
 QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
 {
-    const QString realm = soundRealm();
+    QString realm;
+    for (const QAudioDeviceInfo &info : {QAudioDeviceInfo::defaultOutputDevice(), QAudioDeviceInfo::defaultInputDevice()}) {
+        if (realm.isEmpty() && !info.isNull())
+            realm = info.realm();
+    }
     QList<QAudioDeviceInfo> devices;
     for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
-        if (info.deviceName().isEmpty() || info.realm() != realm)
+        if (info.deviceName().isEmpty())
+            continue;
+        if (realm.isEmpty())
+            realm = info.realm();
+        if (info.realm() != realm)
             continue;
         // What a speaker plays is not a microphone.
         if (mode == QAudio::AudioInput && info.deviceName().endsWith(QLatin1String(".monitor")))
@@ -56,11 +49,15 @@ OvLocalDeviceManager::OvLocalDeviceManager(OvLiveObject *liveObject, std::functi
     , m_localView(std::move(localView))
 {
     m_poll.setInterval(kPollIntervalMs);
+    m_pool.setMaxThreadCount(1);
     connect(&m_poll, &QTimer::timeout, this, &OvLocalDeviceManager::poll);
 }
 
 OvLocalDeviceManager::~OvLocalDeviceManager()
 {
+    // A read in flight posts back to this object: it must end first.
+    m_poll.stop();
+    m_pool.waitForDone();
     // Close every device before the lists and views go.
     m_player.reset();
     m_meter.reset();
@@ -98,7 +95,13 @@ QAudioDeviceInfo OvLocalDeviceManager::audioDevice(QAudio::Mode mode, const QStr
 
 void OvLocalDeviceManager::refreshDevices()
 {
-    m_devices = readDevices();
+    applyDevices(readDevices());
+}
+
+void OvLocalDeviceManager::applyDevices(const OvLiveDeviceMap &devices)
+{
+    ++m_generation;
+    m_devices = devices;
     // Forget selections whose device is gone.
     m_speaker = findDevice(OV_DEVICE_SPEAKER, m_speaker.second);
     m_micphone = findDevice(OV_DEVICE_MICPHONE, m_micphone.second);
@@ -113,8 +116,21 @@ void OvLocalDeviceManager::refreshDevices()
 
 void OvLocalDeviceManager::poll()
 {
-    if (readDevices() != m_devices)
-        refreshDevices();
+    // Reading the lists takes a while: it runs on a worker, one read at a time, and the GUI thread
+    // only compares the result.
+    if (m_polling)
+        return;
+    m_polling = true;
+    const quint64 generation = m_generation;
+    m_pool.start([this, generation]() {
+        const OvLiveDeviceMap devices = readDevices();
+        QMetaObject::invokeMethod(this, [this, devices, generation]() {
+            m_polling = false;
+            // A refresh meanwhile read newer lists than these.
+            if (generation == m_generation && devices != m_devices)
+                applyDevices(devices);
+        }, Qt::QueuedConnection);
+    });
 }
 
 void OvLocalDeviceManager::setPollInterval(int ms)

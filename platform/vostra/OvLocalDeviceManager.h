@@ -4,6 +4,7 @@
 
 #include <QAudioDeviceInfo>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
@@ -64,6 +65,7 @@ public:
 
 private:
     void poll();
+    void applyDevices(const OvLiveDeviceMap &devices);
     OvLiveDevice findDevice(int type, const QString &id) const;
     void updateMicphoneTest();
     void updateCameraTest();
@@ -78,6 +80,9 @@ private:
     bool m_cameraTest = false;
     bool m_micphoneTest = false;
     QTimer m_poll;
+    QThreadPool m_pool;
+    bool m_polling = false;
+    quint64 m_generation = 0;
     std::shared_ptr<OvCameraCapture> m_capture;
     IOvLiveVideoView *m_captureView = nullptr;
     std::unique_ptr<OvMicLevelMeter> m_meter;

@@ -82,6 +82,7 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
     auto *devices = static_cast<OvLocalDeviceManager *>(OvLiveEngineManager::instance().getLiveEngine()->deviceManager());
     QVERIFY(QTest::qWaitForWindowExposed(wizard));
     click(wizard, "btnStartDeviceDetect");
+    QTRY_COMPARE(wizard->step(), 1);
 
     // Speaker: the tune plays on the null sink, and the sink's monitor hears it.
     OvMicLevelMeter monitor;
@@ -94,10 +95,11 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
     QVERIFY(monitor.isRunning());
     QCOMPARE(wizard->findChild<QComboBox *>("audioCombox")->currentData().toString(), QStringLiteral("tarvo_speaker"));
     click(wizard, "btnPlayAudio");
-    QVERIFY(wizard->isPlayingAudio());
+    QTRY_VERIFY(wizard->isPlayingAudio());
     QTRY_VERIFY_WITH_TIMEOUT(devices->testSoundPlayer() && devices->testSoundPlayer()->processedUSecs() > 200000, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!heard.isEmpty() && *std::max_element(heard.begin(), heard.end()) > 10, 10000);
     click(wizard, "btnHear");
+    QTRY_COMPARE(wizard->step(), 2);
     QVERIFY(!devices->testSoundPlayer()->isActive());
 
     // Microphone: the bar follows the sine source, the default microphone.
@@ -105,6 +107,7 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
     QCOMPARE(wizard->findChild<QComboBox *>("micCombox")->currentData().toString(), QStringLiteral("tarvo_sine_mic"));
     QTRY_VERIFY_WITH_TIMEOUT(bar->value() > 20, 10000);
     click(wizard, "btnSeeAudio");
+    QTRY_COMPARE(wizard->step(), 3);
     QVERIFY(!devices->micphoneMeter());
 
     // Camera: the test picture in videoPanel, moving.
@@ -115,6 +118,7 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
     const QImage first = render->currentFrame();
     QTRY_VERIFY(render->currentFrame() != first);
     click(wizard, "btnSeeCamera");
+    QTRY_COMPARE(wizard->step(), 4);
     QVERIFY(!devices->cameraTestCapture());
 
     // The report shows the answers; Confirm ends it.
@@ -122,6 +126,7 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
         QCOMPARE(wizard->findChild<QLabel *>(QLatin1String(label))->property("result").toBool(), true);
     walked = true;
     click(wizard, "btnDetectFinish");
+    QTRY_VERIFY(!wizard->isVisible());
 }
 
 void tst_device_e2e::deviceTestAndPopup()
@@ -198,7 +203,7 @@ void tst_device_e2e::deviceTestAndPopup()
     QCOMPARE(model->getCurDeviceId(2), QStringLiteral("tarvo_speaker"));
 
     QPointer<OrvelDeviceSettingWidget> gone = popup;
-    QTest::mouseClick(popup->findChild<QPushButton *>("btnClose"), Qt::LeftButton);
+    click(popup, "btnClose");
     QTRY_VERIFY(!gone);
     for (const char *event : {OrvelEvents::DEVICE_INSERT_EVENT, OrvelEvents::DEVICE_OUT_EVENT, OrvelEvents::DEVICE_DETECT_COMPLETE})
         NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(event), NxEventHandle{QStringLiteral("device-e2e"), {}});

@@ -67,6 +67,7 @@ private slots:
     void wizardStepsAndReport_data();
     void wizardStepsAndReport();
     void wizardPlayTwice();
+    void wizardQuickSecondPressCounts();
     void wizardTestAgainKeepsResults();
     void wizardEndStopsItsTest_data();
     void wizardEndStopsItsTest();
@@ -212,6 +213,19 @@ void tst_devicewidgets::wizardPlayTwice()
     press(&w, "btnHear");
     QCOMPARE(testCalls(f.engine), (QStringList{"sound on", "sound off", "sound on", "sound off", "mic on"}));
     QVERIFY(!w.isPlayingAudio());
+}
+
+void tst_devicewidgets::wizardQuickSecondPressCounts()
+{
+    // "Hear Sound" and "I can see" share their place: a quick second press there comes as a double click.
+    OrvelDeviceDetectWidget w;
+    press(&w, "btnStartDeviceDetect");
+    press(&w, "btnHear");
+    QCOMPARE(w.step(), 2);
+    auto *see = w.findChild<QPushButton *>("btnSeeAudio");
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, see->rect().center(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(see, &doubleClick);
+    QCOMPARE(w.step(), 3);
 }
 
 void tst_devicewidgets::wizardTestAgainKeepsResults()

@@ -48,6 +48,7 @@ private slots:
     void nestedDispatch();
     void eventWithoutHandlers();
     void anyCopiesOwnTheirContent();
+    void namesAsCharactersAndAsTextAreOneEvent();
 };
 
 void tst_eventdispatcher::payloadTypes()
@@ -127,6 +128,24 @@ void tst_eventdispatcher::twoObjectsOfOneClassAreTwoHandlers()
     bus().registEventHandle(ev, &Probe::onEvent, &a);
     QCOMPARE(bus().handleCount(ev), 1);
     bus().removeEventHandle(ev, &Probe::onEvent, &a);
+}
+
+// An event named by a constant character array is the same event as the one named by its text.
+void tst_eventdispatcher::namesAsCharactersAndAsTextAreOneEvent()
+{
+    static constexpr char kEvent[] = "NAMED";
+    QStringList log;
+    Probe p{&log, QStringLiteral("p")};
+    bus().registEventHandle(kEvent, &Probe::onEvent, &p);
+    NxEventHandle h{QStringLiteral("lambda"), [&](const QString &e, const NxAny &) { log << "lambda:" + e; }};
+    bus().registEventHandle(kEvent, h);
+    QCOMPARE(bus().handleCount(QStringLiteral("NAMED")), 2);
+    bus().dispatchEvt(QStringLiteral("NAMED"), makeNxAny(std::nullptr_t()));
+    QCOMPARE(log, QStringList({"p:NAMED", "lambda:NAMED"}));
+
+    bus().removeEventHandle(QStringLiteral("NAMED"), &Probe::onEvent, &p);
+    bus().removeEventHandle(kEvent, h);
+    QCOMPARE(bus().handleCount(kEvent), 0);
 }
 
 void tst_eventdispatcher::oneFunctionOnSeveralEvents()

@@ -257,14 +257,14 @@ void tst_loginwidget::unknownViewShowsNoWindow()
 {
     window.reset();
     OrvelViewManager manager;
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), OrvelViewIds::LOGIN);
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::LOGIN);
     QPointer<QWidget> before = manager.currentWindow();
     QVERIFY(before);
     const QWidgetList topLevels = QApplication::topLevelWidgets();
 
     // A mistyped identifier shows nothing, removes the old window and says which identifier it was.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no window for view identifier.*orvel_stu_schedual"));
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::CHANGE_VIEW_EVENT), "orvel_stu_schedual");
+    OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, "orvel_stu_schedual");
     QVERIFY(!manager.currentWindow());
     QCOMPARE(manager.currentViewName(), QStringLiteral("orvel_stu_schedual"));
     QTRY_VERIFY(!before);

@@ -339,12 +339,12 @@ void tst_schedule_controller::windowSizeEvents()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QVERIFY(!window->isMinimized());
     // The screen cut hides the schedule window for its shot and brings it back afterwards.
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MIN));
+    OrvelEvents::dispatch(OrvelEvents::SCHEDULE_SHOW_MIN);
     QVERIFY(window->isMinimized());
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MAX));
+    OrvelEvents::dispatch(OrvelEvents::SCHEDULE_SHOW_MAX);
     QVERIFY(!window->isMinimized());
     QVERIFY(window->isVisible());
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SCHEDULE_SHOW_MAX));
+    OrvelEvents::dispatch(OrvelEvents::SCHEDULE_SHOW_MAX);
     QVERIFY(!window->isMinimized());
 }
 

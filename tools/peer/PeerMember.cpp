@@ -57,13 +57,13 @@ PeerMember::PeerMember(const Options &options, QObject *parent)
         print(line);
     });
     NxEventDispatcher &bus = NxEventDispatcher::instance();
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::MESSAGE_SEND_SUCCESS),
+    bus.registEventHandle(OrvelEvents::MESSAGE_SEND_SUCCESS,
                           NxEventHandle{QStringLiteral("peer-confirmed"), [](const QString &, const NxAny &any) {
                                             QJsonObject line = lineOf("confirmed");
                                             line.insert(QStringLiteral("uuid"), nxAnyValue<QString>(any));
                                             print(line);
                                         }});
-    bus.registEventHandle(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS),
+    bus.registEventHandle(OrvelEvents::FORCE_QUIT_CLASS,
                           NxEventHandle{QStringLiteral("peer-force-quit"), [this](const QString &, const NxAny &) {
                                             print(lineOf("force-quit"));
                                             OrvelSessionData::instance().setInClass(false);

@@ -31,13 +31,13 @@ OrvelDeviceController::OrvelDeviceController(const QString &name)
 {
     model = qobject_cast<OrvelDeviceModel *>(dynamic_cast<QObject *>(getModel()));
     connectLiveEngine();
-    NxEventDispatcher::instance().registEventHandle(QString::fromLatin1(OrvelEvents::SHOW_DEVICE_WIDGET),
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SHOW_DEVICE_WIDGET,
                                                     &OrvelDeviceController::onShowDeviceWidget, this);
 }
 
 OrvelDeviceController::~OrvelDeviceController()
 {
-    NxEventDispatcher::instance().removeEventHandle(QString::fromLatin1(OrvelEvents::SHOW_DEVICE_WIDGET),
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SHOW_DEVICE_WIDGET,
                                                     &OrvelDeviceController::onShowDeviceWidget, this);
     disconnectLiveEngine();
 }
@@ -140,7 +140,7 @@ void OrvelDeviceController::setCurId(int type, const QString &id)
 
 void OrvelDeviceController::switchDownloadLine(bool mainLine)
 {
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SWITCH_DOWNLOAD_LINE), mainLine);
+    OrvelEvents::dispatch(OrvelEvents::SWITCH_DOWNLOAD_LINE, mainLine);
 }
 
 QString OrvelDeviceController::testSoundPath()
@@ -259,11 +259,11 @@ void OrvelDeviceController::checkDeviceChange()
     for (int type : kTypesInOrder) {
         const int code = compareDeviceList(type, engineDevices(type));
         if (code == 2) {
-            OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::DEVICE_INSERT_EVENT));
+            OrvelEvents::dispatch(OrvelEvents::DEVICE_INSERT_EVENT);
             return;
         }
         if (code == 4) {
-            OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::DEVICE_OUT_EVENT));
+            OrvelEvents::dispatch(OrvelEvents::DEVICE_OUT_EVENT);
             return;
         }
     }
@@ -370,5 +370,5 @@ void OrvelDeviceController::execDeviceDetectWidget()
         return;
     delete wizard.data();
     if (result == QDialog::Accepted)
-        OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::DEVICE_DETECT_COMPLETE));
+        OrvelEvents::dispatch(OrvelEvents::DEVICE_DETECT_COMPLETE);
 }

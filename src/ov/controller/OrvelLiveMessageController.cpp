@@ -188,7 +188,7 @@ void OrvelLiveMessageController::onEngineLogout()
 
 void OrvelLiveMessageController::onEngineMessageSend(const QString &uuid)
 {
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::MESSAGE_SEND_SUCCESS), uuid);
+    OrvelEvents::dispatch(OrvelEvents::MESSAGE_SEND_SUCCESS, uuid);
 }
 
 void OrvelLiveMessageController::onEngineForceOffline()
@@ -207,7 +207,7 @@ void OrvelLiveMessageController::onEngineForceOffline()
     OrvelMessagePresenter::information(nullptr, tr("Tips"), tr("Your account is logined on another device!"));
     if (!self)
         return;
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::FORCE_QUIT_CLASS), OrvelViewIds::LOGIN);
+    OrvelEvents::dispatch(OrvelEvents::FORCE_QUIT_CLASS, OrvelViewIds::LOGIN);
 }
 
 void OrvelLiveMessageController::onWatchdog()

@@ -31,6 +31,11 @@ struct OrvelMaterialBaseInfo
     // Registers the record and its two enumerations with Qt under their own names, so they
     // travel in queued signals and variants. Safe to call any number of times.
     static void registerMetaTypes();
+
+    // Where the animated lesson of a material is kept: the materials folder plus the material id
+    // and ".zip". An id that is not a plain name (letters, digits, "_", "-") is replaced by its
+    // hash, so that no answer of the service can lead outside the materials folder.
+    static QString archivePathFor(const QString &materialId);
 };
 
 Q_DECLARE_METATYPE(OrvelMaterialType)

@@ -85,13 +85,8 @@ OrvelStuClassInfo OrvelStuScheduleModel::parseClassInfo(const QJsonObject &objec
     info.animation.backupUrl = OrvelJson::textOf(course, "backup_url");
     info.animation.md5 = OrvelJson::textOf(course, "file_md5");
     info.animation.name = OrvelJson::textOf(course, "name");
-    // The archive's name is ours (the material id), never a name from the answer; an id that is
-    // not a plain number is hashed so that it cannot lead outside the materials folder.
-    static const QRegularExpression plainId(QStringLiteral("^[0-9A-Za-z_-]+$"));
-    const QString archive = plainId.match(info.mid).hasMatch() || info.mid.isEmpty()
-        ? info.mid
-        : OrvelHelper::cacheFileName(info.mid, QString());
-    info.animation.localPath = OrvelHelper::getMaterialsPath() + archive + QStringLiteral(".zip");
+    // The archive's name is ours (the material id), never a name from the answer.
+    info.animation.localPath = OrvelMaterialBaseInfo::archivePathFor(info.mid);
     info.animation.type = MATERIAL_ANIMATION;
     info.animation.status = DOWNLOAD_STATUS_NONE;
 

@@ -102,6 +102,16 @@ void OrvelHelper::setRoleTypeForTesting(int role)
     OrvelAppContext::setRoleForTesting(role);
 }
 
+bool OrvelHelper::fixEditionRole(int role)
+{
+    return OrvelAppContext::fixRole(role);
+}
+
+QString OrvelHelper::getEditionName()
+{
+    return OrvelAppContext::editionName();
+}
+
 QString OrvelHelper::getSource()
 {
     return QString::fromLatin1(OrvelClientSource::STUDENT);

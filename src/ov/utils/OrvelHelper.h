@@ -27,10 +27,16 @@ public:
     static QString getAnimationIndex();
     static QString makeDirPath(const QString &path);
 
-    // Edition role: 0 teacher, 1 student (this build), 2 administrator.
+    // Edition role: 0 teacher, 1 student (the default), 2 administrator.
     static int getRoleType();
     // Lets a test run the other editions; the program itself never calls it.
     static void setRoleTypeForTesting(int role);
+    // The edition's entry fixes its role once, before the application object exists; false (and
+    // nothing changed) when it comes later or a second time.
+    static bool fixEditionRole(int role);
+    // Names the edition's single-instance guard and data root: "tarvo-teacher" for the teacher
+    // edition, "tarvo" otherwise, whatever the program file is called.
+    static QString getEditionName();
     static QString getSource();
     static QString getAutoRunName();
     static QString getMqttHost();

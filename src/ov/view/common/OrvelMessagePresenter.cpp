@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -60,10 +61,17 @@ bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, cons
 {
     if (questionHandler())
         return questionHandler()(parent, title, text);
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes;
+    // On the heap: the parent may be deleted while the box runs (a sign-out), taking the box along;
+    // the answer then counts as No.
+    QPointer<QMessageBox> box
+        = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setTextFormat(Qt::PlainText);
+    const bool yes = box->exec() == QMessageBox::Yes;
+    if (!box)
+        return false;
+    delete box.data();
+    return yes;
 }
 
 void OrvelMessagePresenter::setHandlerForTesting(Handler h)

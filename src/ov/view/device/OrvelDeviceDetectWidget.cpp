@@ -518,8 +518,9 @@ void OrvelDeviceDetectWidget::onMicComboBoxChange(int)
 
 bool OrvelDeviceDetectWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    // A press counts at once; the click is not waited for.
-    if (event->type() != QEvent::MouseButtonPress)
+    // A press counts at once; the click is not waited for. The answer buttons of successive steps
+    // share their place, so a quick second press there arrives as a double click: it counts too.
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return MBaseDialog::eventFilter(watched, event);
     if (watched == ui->btnStartDeviceDetect || watched == ui->btnHear || watched == ui->btnSeeAudio
         || watched == ui->btnSeeCamera) {
