@@ -11,6 +11,23 @@
 #define TARVO_EDITION_ROLE OrvelRole::STUDENT
 #endif
 
+// The whole run of the application object; it, and the single-instance guard with it, is gone
+// when this returns.
+static int runApplication(const QString &edition, int &argc, char *argv[])
+{
+    QtSingleApplication app(edition, argc, argv);
+    QCoreApplication::setApplicationName(edition);
+    OrvelStartup::setApplicationFont();
+    if (app.isRunning()) {
+        app.sendMessage(QStringLiteral("raise_window_noop"), 5000);
+        return 0;
+    }
+
+    OrvelApp orvelApp;
+    OrvelStartup::start(orvelApp);
+    return app.exec();
+}
+
 int main(int argc, char *argv[])
 {
     // Once, before the application object: the role decides the names below and can never change.
@@ -21,19 +38,9 @@ int main(int argc, char *argv[])
     OrvelStartup::setApplicationAttributes();
     applyScreenScaleFactors();
 
-    QtSingleApplication app(edition, argc, argv);
-    QCoreApplication::setApplicationName(edition);
-    OrvelStartup::setApplicationFont();
-    if (app.isRunning()) {
-        app.sendMessage(QStringLiteral("raise_window_noop"), 5000);
-        return 0;
-    }
-
-    int result = 0;
-    {
-        OrvelApp orvelApp;
-        OrvelStartup::start(orvelApp);
-        result = app.exec();
-    }
+    const int result = runApplication(edition, argc, argv);
+    // After an optional update the launcher starts the version just made current.
+    if (!OrvelStartup::startRequestedLauncher())
+        return 1;
     return result;
 }

@@ -33,6 +33,9 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include "view/common/OrvelMessagePresenter.h"
+
+#include <QDialog>
 #include <QtTest>
 
 namespace {
@@ -131,6 +134,9 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
 
 void tst_device_e2e::deviceTestAndPopup()
 {
+    // After the sign-in the update check finds nothing and asks for the current notice: its dialog
+    // would wait for a person here.
+    OrvelMessagePresenter::setDialogHandlerForTesting([](QDialog *) { return int(QDialog::Rejected); });
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
         QSKIP("needs the private sound server (run_isolated.sh xvfb)");
     StandInService standin;

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include "view/common/OrvelMessagePresenter.h"
+
+#include <QDialog>
 #include <QtTest>
 
 
@@ -32,6 +35,9 @@ private slots:
 
 void tst_schedule_e2e::signInAndJoin()
 {
+    // After the sign-in the update check finds nothing and asks for the current notice: its dialog
+    // would wait for a person here.
+    OrvelMessagePresenter::setDialogHandlerForTesting([](QDialog *) { return int(QDialog::Rejected); });
     StandInService standin;
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(ScheduleTestSupport::deploy(standin));

@@ -844,7 +844,7 @@ void tst_schedule_widgets::studentWindowFrame()
         EventRecorder settings(OrvelEvents::SHOW_SETTING_WIDGET);
         QTest::mouseClick(form->btnSetting, Qt::LeftButton);
         QCOMPARE(settings.count(), 1);
-        QCOMPARE(settings.payloadAs<OrvelStuScheduleWidget *>(0), &window);
+        QCOMPARE(settings.payloadAs<QWidget *>(0), static_cast<QWidget *>(&window));
     }
     OrvelSessionData::instance().removeSelfUser();
 }

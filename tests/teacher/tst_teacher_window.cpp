@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextDocument>
+#include "utils/OrvelHelper.h"
+
 #include <QtTest>
 
 using TeacherTestSupport::PayloadRecorder;
@@ -112,6 +114,8 @@ void tst_teacher_window::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(DeployStandIn::use(standin));
     OvLiveEngineManager::instance().setLiveEngineType(2);
+    // The texts checked here are the English ones; the settings controller applies the saved language.
+    OrvelHelper::setLanguage(QStringLiteral("EN_US"));
     app = std::make_unique<OrvelApp>();
     app->registerModels();
     app->registerControllers();

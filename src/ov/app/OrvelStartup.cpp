@@ -3,7 +3,6 @@
 #include "app/OrvelApp.h"
 #include "app/OrvelEvents.h"
 #include "utils/OrvelDeployConfig.h"
-#include "utils/OrvelTranslator.h"
 #include "utils/OrvelViewIds.h"
 
 #include "OvLiveEngineManager.h"
@@ -11,6 +10,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QProcess>
 #include <QtPlugin>
 
 // PNG pictures without loading every image-format plugin (see OrvelPngImagePlugin).
@@ -42,10 +42,37 @@ void start(OrvelApp &app)
         OvTestCamera::setPlugged(true);
     // Controllers take the current engine in their constructors, so the type comes first.
     OvLiveEngineManager::instance().setLiveEngineType(2);
-    OrvelTranslator::installConfigured();
     app.registerModels();
     app.registerControllers();
     OrvelEvents::dispatch(OrvelEvents::CHANGE_VIEW_EVENT, OrvelViewIds::LOGIN);
+}
+
+namespace {
+QString &pendingLauncher()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
+void requestLauncherStart(const QString &launcherPath)
+{
+    pendingLauncher() = launcherPath;
+}
+
+QString requestedLauncher()
+{
+    return pendingLauncher();
+}
+
+bool startRequestedLauncher()
+{
+    const QString launcher = pendingLauncher();
+    if (launcher.isEmpty())
+        return true;
+    pendingLauncher().clear();
+    // No arguments and no shell: the launcher starts whatever version is current.
+    return QProcess::startDetached(launcher, {});
 }
 
 } // namespace OrvelStartup

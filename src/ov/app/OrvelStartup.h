@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class OrvelApp;
 
 // The start and exit sequence of the program, shared by main() and the start-up tests.
@@ -14,5 +16,12 @@ void setApplicationFont();
 
 // Selects live engine type 2, builds the models and controllers and asks for the sign-in window.
 void start(OrvelApp &app);
+
+// After an optional update: the launcher to start once the event loop has ended and the application
+// object, and with it the single-instance guard, is gone (else the new version meets the old guard).
+void requestLauncherStart(const QString &launcherPath);
+QString requestedLauncher();
+// Starts the requested launcher detached, if any; false when one was requested and did not start.
+bool startRequestedLauncher();
 
 } // namespace OrvelStartup

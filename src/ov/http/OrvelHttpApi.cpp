@@ -114,6 +114,11 @@ OrvelHttpFileRequest *OrvelHttpApi::downloadFile(const QString &url, const QStri
     return OrvelHttpManager::instance().download(url, filePath, md5, downloadTimeout(filePath), testSpeed);
 }
 
+OrvelHttpFileRequest *OrvelHttpApi::downloadSignature(const QString &url, const QString &filePath, int timeoutMs)
+{
+    return OrvelHttpManager::instance().download(url, filePath, QString(), timeoutMs, false);
+}
+
 OrvelRequest *OrvelHttpApi::getAnyUrl(const QString &url)
 {
     OrvelRequest *request = OrvelHttpManager::instance().get(url, Fields(), kDefaultTimeout);

@@ -33,6 +33,8 @@ public:
     static OrvelHttpFileRequest *downloadFile(const QString &url, const QString &filePath, const QString &md5,
                                               bool testSpeed);
     static int downloadTimeout(const QString &filePath);
+    // A small detached file (an update package's signature) with its own time limit.
+    static OrvelHttpFileRequest *downloadSignature(const QString &url, const QString &filePath, int timeoutMs);
     static OrvelRequest *getAnyUrl(const QString &url);
     static OrvelRequest *postAnyUrl(const QString &url);
     static OrvelRequest *requestLogTrack(int type, int scene, const QString &uid, const QString &data);

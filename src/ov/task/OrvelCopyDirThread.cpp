@@ -19,7 +19,14 @@ bool isWritableFile(const QFileInfo &info)
 
 void clearDir(const QString &path)
 {
+    clearDir(path, QString());
+}
+
+void clearDir(const QString &path, const QString &keep)
+{
     const QFileInfo root(path);
+    if (!keep.isEmpty() && QDir::cleanPath(root.absoluteFilePath()) == QDir::cleanPath(QFileInfo(keep).absoluteFilePath()))
+        return;
     if (!root.isDir() || root.isSymLink())
         return;
     // No Hidden: hidden files and folders stay. System lists dangling links too.
@@ -29,7 +36,7 @@ void clearDir(const QString &path)
         if (entry.isSymLink())
             QFile::remove(entry.absoluteFilePath());  // the link itself, never what it points to
         else if (entry.isDir())
-            clearDir(entry.absoluteFilePath());
+            clearDir(entry.absoluteFilePath(), keep);
         else if (entry.isFile() && isWritableFile(entry))
             QFile::remove(entry.absoluteFilePath());
     }

@@ -8,6 +8,9 @@
 // folders; keeps all folders, read-only and hidden files. Symbolic links are removed as links and
 // never followed. A missing folder leaves nothing to do.
 void clearDir(const QString &path);
+// The same, leaving the folder `keep` (and everything below it) untouched: the running program's
+// own log folder, whose files are still being written.
+void clearDir(const QString &path, const QString &keep);
 
 // Empties a destination folder and copies a folder tree into it, on its own thread. The source is
 // checked first: a missing source leaves the destination as it was. Existing files are replaced;

@@ -128,6 +128,8 @@ bool OrvelDeployConfig::load(const QString &path)
         v.engine1AppId = ini.value(QStringLiteral("live/engine1_app_id")).toString().trimmed();
         v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
         v.testCamera = ini.value(QStringLiteral("devices/test_camera"), false).toBool();
+        // QSettings splits an unquoted value with commas into a list: join it back.
+        v.updatePublicKeys = ini.value(QStringLiteral("update/public_key")).toStringList().join(QLatin1Char(',')).trimmed();
         const QString ca = ini.value(QStringLiteral("tls/ca_file")).toString().trimmed();
         if (!ca.isEmpty())
             v.caFile = QDir::cleanPath(info.absoluteDir().absoluteFilePath(ca));
@@ -171,4 +173,5 @@ QString OrvelDeployConfig::memberSite() const { return values().memberSite; }
 QString OrvelDeployConfig::engine1AppId() const { return values().engine1AppId; }
 QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; }
 QString OrvelDeployConfig::caFile() const { return values().caFile; }
+QString OrvelDeployConfig::updatePublicKeys() const { return values().updatePublicKeys; }
 bool OrvelDeployConfig::testCamera() const { return values().testCamera; }

@@ -40,6 +40,8 @@ public:
     QString engine2AppId() const;
     // Absolute path of the extra CA certificate file, or empty.
     QString caFile() const;
+    // Publishers whose update packages may be installed: Base64 Ed25519 public keys, comma-separated.
+    QString updatePublicKeys() const;
     // Whether the camera list holds a generated test picture (for machines without a camera).
     bool testCamera() const;
 
@@ -64,6 +66,7 @@ private:
         QString engine1AppId;
         QString engine2AppId;
         QString caFile;
+        QString updatePublicKeys;
         bool testCamera = false;
     };
 

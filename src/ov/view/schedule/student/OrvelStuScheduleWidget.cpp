@@ -47,8 +47,9 @@ OrvelStuScheduleWidget::OrvelStuScheduleWidget(QWidget *parent)
         if (notice->isVisible())
             notice->raise();
     });
-    connect(form->btnSetting, &QPushButton::clicked, this,
-            [this] { OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, this); });
+    connect(form->btnSetting, &QPushButton::clicked, this, [this] {
+        OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, static_cast<QWidget *>(this));
+    });
     connect(classDetail, &OrvelClassDetailWidget::sigDownload, this, [](const OrvelMaterialBaseInfo &info) {
         OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, info);
     });

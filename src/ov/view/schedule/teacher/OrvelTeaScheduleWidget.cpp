@@ -327,7 +327,7 @@ void OrvelTeaScheduleWidget::onBtnRefreshClicked()
 
 void OrvelTeaScheduleWidget::onBtnSettingClicked()
 {
-    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_SETTING_WIDGET), this);
+    OrvelEvents::dispatch(OrvelEvents::SHOW_SETTING_WIDGET, static_cast<QWidget *>(this));
 }
 
 void OrvelTeaScheduleWidget::onBtnJoinClassClicked()
