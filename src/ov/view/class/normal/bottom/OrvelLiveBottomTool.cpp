@@ -98,6 +98,9 @@ bool OrvelLiveBottomTool::eventFilter(QObject *watched, QEvent *event)
 
 void OrvelLiveBottomTool::setModeIndex(int index)
 {
+    // A mode the combo has no item for would leave it empty and report -1 as the new mode.
+    if (index < 0 || index >= m_classModeCombox->count())
+        return;
     m_classModeCombox->setCurrentIndex(index);
 }
 
