@@ -96,10 +96,15 @@ void OvLocalLiveEngine::updateMedia()
     if (mic.isNull()) {
         m_meter.reset();
         m_levelPeak = 0;
+        m_lastLevel = 0;
+        m_levelFresh = false;
     } else if (!m_meter || m_meter->deviceName() != mic.deviceName()) {
         m_meter = std::make_unique<OvMicLevelMeter>();
         QObject::connect(m_meter.get(), &OvMicLevelMeter::levelMeasured, m_meter.get(),
-                         [this](int level) { m_levelPeak = qMax(m_levelPeak, qBound(0, level, 100)); });
+                         [this](int level) {
+                             m_levelPeak = m_levelFresh ? qMax(m_levelPeak, qBound(0, level, 100)) : qBound(0, level, 100);
+                             m_levelFresh = true;
+                         });
         if (!m_meter->start(mic)) {
             qWarning("vostra: the microphone could not be opened for its level");
             m_meter.reset();
@@ -121,7 +126,12 @@ void OvLocalLiveEngine::reportStats()
 {
     // The camera may have been chosen anew meanwhile.
     m_sender->setCamera(cameraInUse());
-    const int level = m_meter ? std::exchange(m_levelPeak, 0) : 0;
+    // The sound server hands blocks over in bursts: a report without a new block repeats the last.
+    if (m_levelFresh) {
+        m_levelFresh = false;
+        m_lastLevel = m_levelPeak;
+    }
+    const int level = m_meter ? m_lastLevel : 0;
     emit m_liveObject->onLiveVolumeChange(QString(), level);
     if (!m_channel->isConnected())
         return;

@@ -120,6 +120,8 @@ private:
     std::unique_ptr<OvCpuMonitor> m_cpu;
     QTimer m_statsTimer;
     int m_levelPeak = 0;
+    bool m_levelFresh = false;
+    int m_lastLevel = 0;
     int m_lastRoundTrip = -1;
     QElapsedTimer m_sinceRoundTrip;
 };

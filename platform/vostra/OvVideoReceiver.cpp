@@ -11,6 +11,7 @@
 namespace {
 // A sender that restarts counts from 0 again; a jump back by more than this is a restart.
 constexpr quint32 kRestartGap = 1000;
+constexpr int kMaxMembers = 256;
 } // namespace
 
 OvVideoReceiver::OvVideoReceiver(ViewLookup lookup, QObject *parent)
@@ -41,7 +42,9 @@ void OvVideoReceiver::takePacket(const QString &uid, const QByteArray &bytes)
     OvMediaPacket packet;
     if (!OvMediaPacket::decode(bytes.left(OvMediaPacket::kHeaderBytes + 1), &packet) || bytes.size() > OvMediaPacket::kMaxPacketBytes) {
         QMutexLocker lock(&m_mutex);
-        ++m_members[uid].stats.dropped;
+        auto it = m_members.find(uid);
+        if (it != m_members.end())
+            ++it->stats.dropped;
         qWarning("vostra: dropped a malformed media packet (%d bytes) from %s", int(bytes.size()), qPrintable(uid));
         return;
     }
@@ -51,6 +54,10 @@ void OvVideoReceiver::takePacket(const QString &uid, const QByteArray &bytes)
         return;
     }
     QMutexLocker lock(&m_mutex);
+    if (!m_members.contains(uid) && m_members.size() >= kMaxMembers) {
+        qWarning("vostra: dropped video of a member beyond %d", kMaxMembers);
+        return;
+    }
     Member &member = m_members[uid];
     ++member.stats.received;
     ++m_arrived;
@@ -64,6 +71,7 @@ void OvVideoReceiver::takePacket(const QString &uid, const QByteArray &bytes)
     } else {
         --m_arrived; // late or repeated: neither counts
     }
+    member.stats.lastReceivedSequence = member.lastSequence;
     member.pending = bytes;
     if (member.decoding)
         return;
@@ -182,7 +190,8 @@ double OvVideoReceiver::takeLossFraction()
 
 QImage OvVideoReceiver::decodePicture(const OvMediaPacket &packet)
 {
-    if (packet.kind != OvMediaPacket::Video)
+    // A cut-off picture would decode into grey half; a whole one ends with its end marker.
+    if (packet.kind != OvMediaPacket::Video || !packet.data.startsWith("\xFF\xD8") || !packet.data.endsWith("\xFF\xD9"))
         return QImage();
     QBuffer buffer;
     buffer.setData(packet.data);

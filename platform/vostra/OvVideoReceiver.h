@@ -31,6 +31,7 @@ public:
         quint64 received = 0; // packets taken
         quint64 dropped = 0;  // malformed, oversized or undecodable
         quint64 drawn = 0;    // pictures handed to a view
+        quint32 lastReceivedSequence = 0;
         quint32 lastDrawnSequence = 0;
         qint64 lastLatencyMs = -1; // capture to draw of the last drawn picture
     };
