@@ -5,6 +5,7 @@
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelTranslator.h"
 #include "view/class/full/OrvelLiveFullVideoItem.h"
 #include "view/class/normal/video/OrvelNormalLiveVideoItem.h"
 #include "view/class/normal/video/OrvelNormalLiveVideoWidget.h"
@@ -54,6 +55,7 @@ private slots:
     void fullTile();
     void fullTileCameraClosed();
     void outsideTextStaysPlainAndInsideTheTile();
+    void textsFollowTheLanguage();
 
 private:
     // Own record with the given role; the teacher, student and observer records beside it.
@@ -467,6 +469,37 @@ void tst_videotiles::outsideTextStaysPlainAndInsideTheTile()
     QVERIFY(tile->width() <= 280);
     QVERIFY(name->geometry().right() <= tile->width());
     QVERIFY(notice->geometry().right() <= tile->width());
+}
+
+void tst_videotiles::textsFollowTheLanguage()
+{
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
+    seatMembers(OrvelRole::TEACHER, true);
+    OrvelNormalLiveVideoItem own;
+    OrvelNormalLiveVideoItem other;
+    OrvelLiveFullVideoItem full;
+    OrvelUserInfo self = member(kSelf, OrvelRole::TEACHER, true);
+    own.updateUserInfo(self);
+    OrvelUserInfo student = member(kStudent, OrvelRole::STUDENT, false);
+    other.updateUserInfo(student);
+    student.inChannel = true;
+    student.cameraMuted = true;
+    full.updateUserInfo(student);
+    auto name = [&own] { return own.findChild<OrvelElidedLabel *>(QStringLiteral("labelName"))->fullText(); };
+    auto state = [&other] { return other.findChild<QLabel *>(QStringLiteral("labelVideoInfo"))->text(); };
+    QCOMPARE(name(), QStringLiteral("Me"));
+    QCOMPARE(state(), QStringLiteral("Nick200 already left classroom."));
+
+    OrvelTranslator::install(QStringLiteral("ZH_CN"));
+    QCoreApplication::processEvents();
+    QCOMPARE(name(), QStringLiteral("我"));
+    QCOMPARE(state(), QStringLiteral("Nick200 已离开教室。"));
+    QCOMPARE(full.stateLabel()->text(), QStringLiteral("摄像头未开启"));
+
+    OrvelTranslator::install(QStringLiteral("EN_US"));
+    QCoreApplication::processEvents();
+    QCOMPARE(name(), QStringLiteral("Me"));
+    QCOMPARE(full.stateLabel()->text(), QStringLiteral("Camera is not open"));
 }
 
 QTEST_MAIN(tst_videotiles)
