@@ -125,7 +125,7 @@ void tst_videotiles::buttonsByRoleAndHover_data()
     QTest::addColumn<QString>("tileOf");   // uid shown on the tile
     QTest::addColumn<bool>("inChannel");   // the tile's member
     QTest::addColumn<bool>("teacherInChannel");
-    QTest::addColumn<int>("hover");        // 0 never, 1 entered, 2 entered and left
+    QTest::addColumn<int>("hover");        // 0 never, 1 entered, 2 entered and left, 3 entered before the record
     QTest::addColumn<QString>("visible");
 
     // The teacher's own tile: microphone and sticker; camera and cut only under the mouse.
@@ -144,6 +144,8 @@ void tst_videotiles::buttonsByRoleAndHover_data()
     // The student edition: own microphone disabled, no hand control, no sticker, ever.
     QTest::newRow("student own") << 1 << kSelf << true << true << 0 << "btnAudio(off) praiseWidget lblSignal";
     QTest::newRow("student own hovered") << 1 << kSelf << true << true << 1 << "btnAudio(off) btnCamera praiseWidget lblSignal";
+    QTest::newRow("student own, under the mouse from the start") << 1 << kSelf << true << true << 3
+                                                                 << "btnAudio(off) praiseWidget labelName lblSignal";
     QTest::newRow("student own hover left") << 1 << kSelf << true << true << 2 << "btnAudio(off) praiseWidget lblSignal";
     QTest::newRow("student on teacher") << 1 << kTeacher << true << true << 0 << "btnAudio(off) labelName";
     QTest::newRow("student on teacher hovered") << 1 << kTeacher << true << true << 1 << "btnAudio(off) labelName";
@@ -176,14 +178,18 @@ void tst_videotiles::buttonsByRoleAndHover()
     seatMembers(ownRole, teacherInChannel);
     OrvelNormalLiveVideoItem tile;
     tile.show();
-    OrvelUserInfo info = *OrvelSessionData::instance().getUser(tileOf);
-    info.inChannel = inChannel;
-    tile.updateUserInfo(info);
-    if (hover >= 1) {
+    if (hover == 3) {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(&tile, &enter);
     }
-    if (hover >= 2) {
+    OrvelUserInfo info = *OrvelSessionData::instance().getUser(tileOf);
+    info.inChannel = inChannel;
+    tile.updateUserInfo(info);
+    if (hover == 1 || hover == 2) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(&tile, &enter);
+    }
+    if (hover == 2) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&tile, &leave);
     }
