@@ -38,6 +38,7 @@ public:
     int volumeLevel() const { return m_volumeLevel; }
     bool isSwitchClassVisible() const { return m_switchClassVisible; }
     bool isDrawingEnabled() const { return m_drawingEnabled; }
+    bool isBeautyButtonVisible() const { return m_beautyVisible; }
     bool isShowingPdfOnly() const { return m_pdfOnly; }
     bool isActive() const { return m_active; }
     int maskCancelCount() const { return m_maskCancels; }
