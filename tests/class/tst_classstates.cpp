@@ -5,6 +5,7 @@
 // a second student 30002.
 #include "ClassFixture.h"
 
+#include "model/OrvelLikeEffectInfo.h"
 #include "utils/OrvelRole.h"
 #include "view/class/OrvelLiveClassWidget.h"
 #include "view/class/full/OrvelLiveFullView.h"
@@ -13,7 +14,6 @@
 #include "view/class/prize/OrvelLivePrizeView.h"
 
 #include "NxAnyContent.h"
-#include "OvRecordingAudioMixer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,6 +39,8 @@ private slots:
     void playbackVolume();
     void beautyConfiguration_data();
     void beautyConfiguration();
+    void likeEffect_data();
+    void likeEffect();
 
 private:
     void joinAsStudent();
@@ -348,6 +350,80 @@ void tst_classstates::beautyConfiguration()
     QCOMPARE(applied.levels.value("blur_level"), 0.7f);
     QCOMPARE(applied.levels.value("cheek_thinning"), 0.125f);
     QCOMPARE(applied.levels.value("eye_bright", -1.f), 0.f);
+}
+
+void tst_classstates::likeEffect_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("leaveDuringEffect");
+    QTest::addColumn<int>("lastFrame");
+    QTest::addColumn<QString>("sound");
+    QTest::newRow("trophy") << 1 << false << 15 << "/audioTest/praiseSoundEffect.mp3";
+    QTest::newRow("thumbs") << 6 << false << 15 << "/audioTest/thumbs.mp3";
+    QTest::newRow("unknown type shrinks at once") << 9 << false << 0 << "";
+    QTest::newRow("class left while the effect plays") << 2 << true << -1 << "/audioTest/love.mp3";
+}
+
+// The effect plays modally: the test watches it from a timer inside the effect's own event loop.
+void tst_classstates::likeEffect()
+{
+    QFETCH(int, type);
+    QFETCH(bool, leaveDuringEffect);
+    QFETCH(int, lastFrame);
+    QFETCH(QString, sound);
+    joinAsStudent();
+    OrvelLiveLikeEffect::setTimingForTesting(2, 20);
+    QPointer<OrvelLiveClassWidget> window = f.controller->classWidget();
+    window->resize(1120, 699);
+    QPointer<OrvelLiveLikeEffect> seen;
+    int maxFrame = -1;
+    QString lastStyle;
+    QRect endRect;
+    QTimer watch;
+    watch.setInterval(1);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!seen && window)
+            seen = window->findChild<OrvelLiveLikeEffect *>();
+        if (!seen)
+            return;
+        maxFrame = qMax(maxFrame, seen->shownFrame());
+        if (!seen->property("watched").toBool()) {
+            seen->setProperty("watched", true);
+            OrvelLiveLikeEffect *effect = seen;
+            connect(effect, &QDialog::accepted, this, [&, effect] {
+                maxFrame = qMax(maxFrame, effect->shownFrame());
+                lastStyle = effect->pictureLabel()->styleSheet();
+                endRect = effect->pictureLabel()->geometry();
+            });
+        }
+        if (leaveDuringEffect && seen->shownFrame() >= 3)
+            f.controller->quitClass(); // deletes the window, and the effect with it, inside the effect's loop
+    });
+    watch.start();
+    const QPoint target(500, 400);
+    OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::SHOW_LIKE_EFFECT),
+                          OrvelLikeEffectInfo{type, target.x(), target.y()});
+    watch.stop();
+    OrvelLiveLikeEffect::setTimingForTesting(0, 0);
+    QVERIFY(!seen); // destroyed once it ended
+    const QList<OvRecordedCall> started = OvRecordingLiveEngine::current()->callsNamed("mixer.start");
+    QCOMPARE(started.size(), 1);
+    const QString path = started.first().args.value(0).toString();
+    QCOMPARE(path, sound.isEmpty() ? QString() : QCoreApplication::applicationDirPath() + sound);
+    QCOMPARE(started.first().args.mid(1), (QVariantList{1, 1, 1}));
+    if (leaveDuringEffect) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+        QCOMPARE(f.messenger->ofType(104).size(), 1);
+        return;
+    }
+    QVERIFY(window);
+    QCOMPARE(maxFrame, lastFrame);
+    if (lastFrame > 0)
+        QCOMPARE(lastStyle, QStringLiteral("border-image: url(:/image/%1/%1_15.png);").arg(type == 1 ? "trophy" : "thumbs"));
+    // The picture ends small, centred on the liked member's tile.
+    // The picture ends small, centred on the liked member's tile (the effect covers the screen from 0, 0).
+    QCOMPARE(endRect, QRect(target.x() - 37, target.y() - 32, 75, 64));
 }
 
 QTEST_MAIN(tst_classstates)

@@ -5,6 +5,7 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelFaceNamaModel.h"
+#include "model/OrvelLikeEffectInfo.h"
 #include "model/OrvelLiveClassModel.h"
 #include "model/OrvelStickerNamaModel.h"
 #include "model/OrvelTeaScheduleModel.h"
@@ -751,11 +752,7 @@ void OrvelLiveClassController::onLiveShowMax(const QString &, const NxAny &)
 
 void OrvelLiveClassController::onShowLikeEffect(const QString &, const NxAny &data)
 {
-#if 0 // TEMP until the record lands
     const OrvelLikeEffectInfo info = nxAnyValue<OrvelLikeEffectInfo>(data);
-#else
-    struct { int type, x, y; } info{nxAnyValue<int>(data), 0, 0};
-#endif
     if (!m_classWidget)
         return;
     // The effect runs modally while messages keep arriving: a leave may delete the window, and
