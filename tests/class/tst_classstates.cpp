@@ -11,6 +11,7 @@
 #include "view/class/full/OrvelLiveFullView.h"
 #include "view/class/like/OrvelLiveLikeEffect.h"
 #include "view/class/normal/OrvelNormalLiveView.h"
+#include "view/class/normal/bottom/OrvelLiveBottomTool.h"
 #include "view/class/prize/OrvelLivePrizeView.h"
 
 #include "NxAnyContent.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 
 class tst_classstates : public QObject
 {
@@ -71,6 +73,14 @@ void tst_classstates::joinAsStudent()
     f.controller->setEngineLeaveWaitForTesting(200);
 }
 
+static QPushButton *toolButton(OrvelLiveClassWidget *w, const char *name)
+{
+    QPushButton *button = w->normalView()->bottomTool()->findChild<QPushButton *>(QLatin1String(name));
+    if (!button)
+        qFatal("no tool button %s", name);
+    return button;
+}
+
 // What the class-wide states look like now, in one line.
 QString tst_classstates::state() const
 {
@@ -94,7 +104,7 @@ QString tst_classstates::state() const
         .arg(s.getClassMode())
         .arg(page)
         .arg(w ? w->prizeView()->lastPrize() : QStringLiteral("-"))
-        .arg(w ? int(w->normalView()->isDrawingEnabled()) : -1)
+        .arg(w ? int(toolButton(w, "btnPen")->isEnabled()) : -1)
         .arg(teacher ? int(teacher->videoCut) : -1)
         .arg(self ? int(self->videoCut) : -1)
         .arg(boxes.join('|'));
@@ -337,7 +347,7 @@ void tst_classstates::beautyConfiguration()
     QCOMPARE(applied.filterIndex, 0);
     QCOMPARE(model->getFilter(), QStringLiteral("NoFilter"));
     QVERIFY(!model->isBeautyEnabled());
-    QVERIFY(!f.controller->classWidget()->normalView()->isBeautyButtonVisible());
+    QVERIFY(toolButton(f.controller->classWidget(), "btnBeauty")->isHidden());
     if (fails) {
         QVERIFY(model->getFilters().isEmpty());
         QVERIFY(applied.levels.isEmpty());
