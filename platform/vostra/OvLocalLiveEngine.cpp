@@ -4,6 +4,7 @@
 #include "OvLocalAudioMixer.h"
 #include "OvLocalChannelMessenger.h"
 #include "OvLocalDeviceManager.h"
+#include "OvSoundEngine.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -12,9 +13,13 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
     : m_type(type)
     , m_liveObject(std::make_unique<OvLiveObject>())
     , m_devices(std::make_unique<OvLocalDeviceManager>(m_liveObject.get(), [this]() { return localView(); }))
-    , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get()))
+    , m_sound(std::make_unique<OvSoundEngine>())
+    , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get(), m_sound.get(), [this]() { startSound(); }))
     , m_messenger(std::make_unique<OvLocalChannelMessenger>(this))
 {
+    // Levels come from the real sound: captured for the own member, decoded for the others.
+    QObject::connect(m_sound.get(), &OvSoundEngine::levelChanged, m_liveObject.get(),
+                     [this](const QString &uid, int level) { emit m_liveObject->onLiveVolumeChange(uid, level); });
 }
 
 OvLocalLiveEngine::~OvLocalLiveEngine() = default;
@@ -34,6 +39,7 @@ void OvLocalLiveEngine::startLocalStream()
     // Nothing is captured yet; the stream counts as started for the channel.
     if (m_inChannel)
         m_localStream = true;
+    updateSending();
 }
 
 void OvLocalLiveEngine::leaveChannel()
@@ -42,6 +48,7 @@ void OvLocalLiveEngine::leaveChannel()
         return;
     m_inChannel = false;
     m_localStream = false;
+    m_sound->stop();
     m_liveObject->postSignal(&OvLiveObject::onLiveUserLeave, QString());
 }
 
@@ -53,6 +60,7 @@ bool OvLocalLiveEngine::isInChannel() const
 void OvLocalLiveEngine::muteLocalAudio(bool mute)
 {
     m_localAudioMuted = mute;
+    updateSending();
 }
 
 void OvLocalLiveEngine::muteLocalVideo(bool mute)
@@ -90,6 +98,7 @@ void OvLocalLiveEngine::muteRemoteVideo(quint64 uid, bool mute)
 void OvLocalLiveEngine::setPlaybackVolume(int volume)
 {
     m_playbackVolume = qBound(0, volume, 400);
+    m_sound->setPlaybackVolume(m_playbackVolume);
 }
 
 void OvLocalLiveEngine::setLogPath(const QString &path)
@@ -118,6 +127,7 @@ bool OvLocalLiveEngine::joinChannel(const OvLiveJoinParams &params)
     }
     m_join = params;
     m_inChannel = true;
+    startSound();
     m_liveObject->postSignal(&OvLiveObject::onLiveJoinSuccess, QString());
     return true;
 }
@@ -257,4 +267,38 @@ void OvLocalLiveEngine::retarget(VideoTarget &target, IOvLiveVideoView *view)
     if (old && old != view)
         old->clearFrame();
     target = makeTarget(view);
+}
+
+void OvLocalLiveEngine::startSound()
+{
+    // The devices the device services chose (ids are the sound system's device names).
+    m_sound->setDevices(m_devices->currentMicphone().second, m_devices->currentSpeaker().second);
+    m_sound->setPlaybackVolume(m_playbackVolume);
+    updateSending();
+    m_sound->start();
+}
+
+void OvLocalLiveEngine::updateSending()
+{
+    // Only a started stream of a member whose microphone is on reaches the channel.
+    m_sound->setSending(m_inChannel && m_localStream && !m_localAudioMuted);
+}
+
+void OvLocalLiveEngine::muteRemoteAudio(const QString &uid, bool mute)
+{
+    if (mute)
+        m_mutedRemoteAudio.insert(uid);
+    else
+        m_mutedRemoteAudio.remove(uid);
+    m_sound->setRemoteMuted(uid, mute);
+}
+
+bool OvLocalLiveEngine::isRemoteAudioMuted(const QString &uid) const
+{
+    return m_mutedRemoteAudio.contains(uid);
+}
+
+OvSoundEngine *OvLocalLiveEngine::sound() const
+{
+    return m_sound.get();
 }

@@ -12,6 +12,7 @@
 class OvLocalAudioMixer;
 class OvLocalChannelMessenger;
 class OvLocalDeviceManager;
+class OvSoundEngine;
 
 // The engine of both types as far as it works without media devices or a media service:
 // init, start, join and leave behave as with a real engine (signals queued), views are kept
@@ -59,6 +60,12 @@ public:
     QString stickerItem() const;
     OvLiveJoinParams joinParams() const;
 
+    // Stops (true) or resumes playing a member's sound here; its level is still reported.
+    void muteRemoteAudio(const QString &uid, bool mute);
+    bool isRemoteAudioMuted(const QString &uid) const;
+    // The engine's live sound (microphone, speaker, the other members, the mixer's file).
+    OvSoundEngine *sound() const;
+
     // Whether the App ID has the form of the engine type.
     static bool isValidAppId(OvLiveEngineType type, const QString &appId);
 
@@ -71,10 +78,13 @@ private:
     };
     static VideoTarget makeTarget(IOvLiveVideoView *view);
     static void retarget(VideoTarget &target, IOvLiveVideoView *view);
+    void startSound();
+    void updateSending();
 
     OvLiveEngineType m_type;
     std::unique_ptr<OvLiveObject> m_liveObject;
     std::unique_ptr<OvLocalDeviceManager> m_devices;
+    std::unique_ptr<OvSoundEngine> m_sound;
     std::unique_ptr<OvLocalAudioMixer> m_mixer;
     std::unique_ptr<OvLocalChannelMessenger> m_messenger;
     bool m_inited = false;
@@ -86,6 +96,7 @@ private:
     VideoTarget m_localView;
     QMap<quint64, VideoTarget> m_remoteViews;
     QSet<quint64> m_mutedRemoteVideo;
+    QSet<QString> m_mutedRemoteAudio;
     int m_playbackVolume = 100;
     QString m_logPath;
     OvLiveBeautyParams m_beauty;
