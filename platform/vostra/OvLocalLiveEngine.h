@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class OvBrokerChannel;
 class OvLocalAudioMixer;
 class OvLocalChannelMessenger;
 class OvLocalDeviceManager;
@@ -16,7 +17,8 @@ class OvSoundEngine;
 
 // The engine of both types as far as it works without media devices or a media service:
 // init, start, join and leave behave as with a real engine (signals queued), views are kept
-// (and forgotten when their widget goes away), and the settings are stored.
+// (and forgotten when their widget goes away), and the settings are stored. With a broker named
+// at init, the channel (members and messages) runs over it; without one it has no other members.
 class OvLocalLiveEngine : public IOvLiveEngine
 {
 public:
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<OvLocalDeviceManager> m_devices;
     std::unique_ptr<OvSoundEngine> m_sound;
     std::unique_ptr<OvLocalAudioMixer> m_mixer;
+    std::unique_ptr<OvBrokerChannel> m_channel;
     std::unique_ptr<OvLocalChannelMessenger> m_messenger;
     bool m_inited = false;
     bool m_started = false;

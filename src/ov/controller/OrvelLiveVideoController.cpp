@@ -37,6 +37,8 @@ void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)
     OvLiveInitParams params;
     const auto &deploy = OrvelDeployConfig::instance();
     params.appId = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
+    params.brokerHost = deploy.mqttHost();
+    params.brokerPort = deploy.mqttPort();
     if (!engine->init(params)) {
         qWarning() << "live engine init failed, type" << int(engine->engineType());
         return;
