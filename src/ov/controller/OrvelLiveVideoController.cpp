@@ -61,3 +61,21 @@ void OrvelLiveVideoController::onSwitchEngine(const QString &, const NxAny &)
 void OrvelLiveVideoController::onSendLikeEffect(const QString &, const NxAny &)
 {
 }
+
+void OrvelLiveVideoController::setupView(IOrvelView *view)
+{
+    OrvelController::setupView(view);
+}
+
+void OrvelLiveVideoController::releaseView()
+{
+    OrvelController::releaseView();
+}
+
+void OrvelLiveVideoController::bindVideoItem(OrvelLiveVideoItem *, const OrvelUserInfo &)
+{
+}
+
+void OrvelLiveVideoController::unbindVideoItem(OrvelLiveVideoItem *)
+{
+}
