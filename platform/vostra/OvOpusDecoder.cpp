@@ -47,7 +47,8 @@ QVector<qint16> OvOpusDecoder::decode(const QByteArray &opus)
 QVector<qint16> OvOpusDecoder::conceal()
 {
     QVector<qint16> pcm(OvSoundFormat::kFrameSamples, 0);
-    if (m_decoder)
-        opus_decode(m_decoder, nullptr, 0, pcm.data(), pcm.size(), 0);
+    // A failed guess leaves silence in place of the frame.
+    if (m_decoder && opus_decode(m_decoder, nullptr, 0, pcm.data(), pcm.size(), 0) < 0)
+        pcm.fill(0);
     return pcm;
 }
