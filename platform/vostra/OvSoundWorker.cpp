@@ -29,7 +29,6 @@ struct OvSoundWorker::Member
     OvOpusDecoder decoder;
     bool muted = false;
     int peak = 0;
-    int reported = -1;
     int dropped = 0;
     QElapsedTimer dropLog;
 };
@@ -174,7 +173,8 @@ void OvSoundWorker::tick()
 
     // Incoming: keep the speaker fed a few frames ahead.
     if (m_outputDevice) {
-        while (m_output->bytesFree() >= OvSoundFormat::kFrameBytes)
+        // Bounded: a speaker that stops taking data must not hold the thread.
+        for (int i = 0; i < kOutputFrames + 2 && m_output->bytesFree() >= OvSoundFormat::kFrameBytes; ++i)
             playFrame();
     } else {
         const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
@@ -311,9 +311,8 @@ void OvSoundWorker::reportLevels()
     m_ownPeak = 0;
     for (auto it = m_members.begin(); it != m_members.end(); ++it) {
         Member &m = **it;
-        if (m.peak != m.reported || m.peak > 0)
-            emit levelChanged(it.key(), m.peak);
-        m.reported = m.peak;
+        // Every time, as a member's level report would come: a tile that missed one catches up.
+        emit levelChanged(it.key(), m.peak);
         m.peak = 0;
     }
 }

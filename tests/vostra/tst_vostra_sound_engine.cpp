@@ -227,12 +227,12 @@ private slots:
         a->playBackground(tone, loopback, false, 1);
         QCOMPARE(a->backgroundDuration(), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(heardA->toneOverLast(880, 300) > kHeard, 5000);
+        QVERIFY(a->backgroundPosition() > 0);
         if (loopback) {
             QVERIFY(listen(*heardB, 880, 400) < kQuiet);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 3000);
         }
-        QVERIFY(a->backgroundPosition() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
         QCOMPARE(a->backgroundDuration(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) < kQuiet, 3000);
