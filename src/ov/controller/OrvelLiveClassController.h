@@ -66,6 +66,7 @@ public:
     bool isJoinPending() const { return m_classInfoRequest != nullptr; }
     QTimer *checkTimer() { return &m_classCheck; }
     void setClockForTesting(Clock clock);
+    // Replaces the teacher schedule model as the source of the next-class rows.
     void setTeacherRowsForTesting(TeacherRowsSource source);
 
     // The class information answer as logged: the live-engine keys replaced by asterisks.
@@ -111,6 +112,7 @@ private:
     void onRcvSwitchClass(const QVariantMap &data);
     void setSwitchWaiting(bool waiting);
     qint64 now() const;
+    QVector<TeacherClassRow> teacherRowsOfModel() const;
 
     OrvelLiveClassModel *m_model = nullptr;
     OrvelStickerNamaModel *m_stickerModel = nullptr;
