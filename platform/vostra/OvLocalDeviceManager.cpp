@@ -98,6 +98,22 @@ void OvLocalDeviceManager::refreshDevices()
     applyDevices(readDevices());
 }
 
+void OvLocalDeviceManager::refreshDevicesLater()
+{
+    const quint64 generation = m_generation;
+    m_pool.start([this, generation]() {
+        const OvLiveDeviceMap devices = readDevices();
+        QMetaObject::invokeMethod(
+            this,
+            [this, devices, generation]() {
+                // A refresh meanwhile read newer lists than these.
+                if (generation == m_generation)
+                    applyDevices(devices);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void OvLocalDeviceManager::applyDevices(const OvLiveDeviceMap &devices)
 {
     ++m_generation;

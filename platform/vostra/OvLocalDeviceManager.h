@@ -33,6 +33,7 @@ public:
     ~OvLocalDeviceManager() override;
 
     void refreshDevices() override;
+    void refreshDevicesLater() override;
     const OvLiveDeviceMap &deviceMap() const override;
     void selectSpeaker(const QString &id) override;
     OvLiveDevice currentSpeaker() const override;
