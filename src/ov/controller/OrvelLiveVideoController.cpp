@@ -16,6 +16,7 @@
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelTeacherCheck.h"
+#include "view/class/full/OrvelLiveFullView.h"
 #include "view/class/normal/video/OrvelLiveVideoItem.h"
 #include "view/class/normal/video/OrvelLiveVideoSignals.h"
 #include "view/class/normal/video/OrvelLiveVideoView.h"
@@ -208,6 +209,9 @@ void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)
     OvLiveInitParams params;
     const auto &deploy = OrvelDeployConfig::instance();
     params.appId = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
+    // The engine's channel runs over the class's broker.
+    params.brokerHost = deploy.mqttHost();
+    params.brokerPort = deploy.mqttPort();
     if (!engine->init(params)) {
         qWarning() << "live engine init failed, type" << int(engine->engineType());
         return;
@@ -302,6 +306,15 @@ void OrvelLiveVideoController::setupView(IOrvelView *newView)
     disconnectVideoItemSignals();
     videoView = candidate;
     videoViewMode = mode;
+    if (mode == 2) {
+        // The full view names the student under the small picture.
+        auto *full = dynamic_cast<OrvelLiveFullView *>(newView);
+        const OrvelUserInfo *student = store().getStudentUser();
+        if (full && student) {
+            full->setPraiseCount(student->likeCount);
+            full->setUserName(student->nickname);
+        }
+    }
     connectVideoItemSignals(videoView->getVideoItem(false));
     connectVideoItemSignals(videoView->getVideoItem(true));
 }
