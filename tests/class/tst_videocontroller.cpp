@@ -106,6 +106,7 @@ private slots:
     void tileChoice();
     void observerTimerActsOnlyAfterTheLastArming();
     void joinsOncePerClass();
+    void nonNumericMemberGetsNoVideo();
     void memberEntry_data();
     void memberEntry();
     void memberLeave_data();
@@ -118,6 +119,8 @@ private slots:
     void likesIgnored_data();
     void likesIgnored();
     void sentLike();
+    void leaveNotice_data();
+    void leaveNotice();
     void qualityToLevel_data();
     void qualityToLevel();
     void pingsFollowThe25SecondRule();
@@ -328,6 +331,21 @@ void tst_videocontroller::joinsOncePerClass()
     controller->connectLiveEngine();
     OrvelEvents::dispatch(OrvelEvents::SWITCH_ENGINE);
     QCOMPARE(engine->callsNamed("joinChannel").size(), 2);
+}
+
+void tst_videocontroller::nonNumericMemberGetsNoVideo()
+{
+    setUp(1);
+    OrvelSessionData::instance().removeOtherUsers();
+    addUser(QStringLiteral("t-x"), 0, QStringLiteral("Odd"))->inChannel = true;
+    view->attach();
+    // Every such id would become uid 0 and share one picture: the tile shows the member, no video.
+    QCOMPARE(view->first->info.uid, QStringLiteral("t-x"));
+    QCOMPARE(engineActions({"setupRemoteVideo", "muteRemoteVideo"}), QStringList());
+    emit view->first->videoSignals()->onCameraMuteChanged(QStringLiteral("t-x"), true);
+    view->detach();
+    QCOMPARE(engineActions({"setupRemoteVideo", "muteRemoteVideo"}), QStringList());
+    QCOMPARE(engineActions({"setupLocalVideo"}), QStringList({"setupLocalVideo:view", "setupLocalVideo:null"}));
 }
 
 // ---- members --------------------------------------------------------------------------------
@@ -654,6 +672,31 @@ void tst_videocontroller::sentLike()
     QCOMPARE(view->second->info.likeCount, 1);
     QCOMPARE(effects.count(), 1);
     QCOMPARE(effects.payloadAs<OrvelLikeEffectInfo>(0).type, 3);
+}
+
+void tst_videocontroller::leaveNotice_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("shown"); // length of the text on the teacher's tile, -1 none
+
+    QTest::newRow("from the teacher") << kTeacher << 20 << 20;
+    QTest::newRow("long text clamped") << kTeacher << 5000 << OrvelLiveVideoController::kMaxMessageLength;
+    QTest::newRow("from a student") << kStudent2 << 20 << -1;
+}
+
+void tst_videocontroller::leaveNotice()
+{
+    QFETCH(QString, from);
+    QFETCH(int, length);
+    QFETCH(int, shown);
+    setUp(1, true);
+    addUser(kStudent2, 1, QStringLiteral("Max"));
+    view->attach();
+    controller->onRcvMessage(IM_LEAVE_NOTICE, {{"message", QString(length, QLatin1Char('x'))}},
+                             {{"userId", from}, {"userType", 0}});
+    QCOMPARE(view->first->info.hasMessage, shown >= 0);
+    QCOMPARE(view->first->info.message.size(), qMax(shown, 0));
 }
 
 // ---- network --------------------------------------------------------------------------------
