@@ -744,9 +744,12 @@ void tst_classcontroller::teacherSwitchWaitsForItsOwnConfirmation()
     f.standin.clearAnswerData("/PcClass/classInfo");
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    QStringList in = f.reports("0");
-    in.sort(); // reports travel on parallel connections
-    QCOMPARE(in, QStringList({"5000500/0", "5000501/1"}));
+    const auto sortedIn = [this] {
+        QStringList in = f.reports("0");
+        in.sort(); // reports travel on parallel connections, and the new class's may come last
+        return in;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sortedIn(), QStringList({"5000500/0", "5000501/1"}), 15000);
 }
 
 void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch_data()
@@ -780,9 +783,13 @@ void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch()
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("5000501"));
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    QStringList in = f.reports("0");
-    in.sort(); // reports travel on parallel connections
-    QCOMPARE(in, QStringList({"5000500/0", "5000501/0"}));
+    // Reports travel on parallel connections: the new class's may come after the old one's class-out.
+    const auto sortedIn = [this] {
+        QStringList in = f.reports("0");
+        in.sort();
+        return in;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(sortedIn(), QStringList({"5000500/0", "5000501/0"}), 15000);
 }
 
 QTEST_MAIN(tst_classcontroller)
