@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
-// The engine's signals. An empty uid is the own user. Engines never emit these directly:
-// they go through postSignal, so a listener always runs after the engine call that caused the signal.
+// The engine's signals. An empty uid is the own user. Engines emit them only from a queued slot or
+// through postSignal, so a listener always runs after the engine call that caused the signal.
 class OvLiveObject : public QObject
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "OvLocalLiveEngine.h"
 
 #include "OvLiveObject.h"
+#include "OvBrokerChannel.h"
 #include "OvLocalAudioMixer.h"
 #include "OvLocalChannelMessenger.h"
 #include "OvLocalDeviceManager.h"
@@ -13,7 +14,8 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
     , m_liveObject(std::make_unique<OvLiveObject>())
     , m_devices(std::make_unique<OvLocalDeviceManager>(m_liveObject.get(), [this]() { return localView(); }))
     , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get()))
-    , m_messenger(std::make_unique<OvLocalChannelMessenger>(this))
+    , m_channel(std::make_unique<OvBrokerChannel>(m_liveObject.get(), type))
+    , m_messenger(std::make_unique<OvLocalChannelMessenger>(this, m_channel.get()))
 {
 }
 
@@ -42,6 +44,10 @@ void OvLocalLiveEngine::leaveChannel()
         return;
     m_inChannel = false;
     m_localStream = false;
+    if (m_channel->isJoined()) {
+        m_channel->leave();
+        return;
+    }
     m_liveObject->postSignal(&OvLiveObject::onLiveUserLeave, QString());
 }
 
@@ -106,6 +112,7 @@ bool OvLocalLiveEngine::init(const OvLiveInitParams &params)
         return false;
     }
     m_inited = true;
+    m_channel->setBroker(params.brokerHost, params.brokerPort, params.appId);
     m_liveObject->postSignal(&OvLiveObject::onLiveInvalidated);
     return true;
 }
@@ -116,9 +123,19 @@ bool OvLocalLiveEngine::joinChannel(const OvLiveJoinParams &params)
         qWarning("vostra: join refused (inited %d, in channel %d)", m_inited, m_inChannel);
         return false;
     }
+    if (!OvBrokerChannel::isValidId(params.userId) || !OvBrokerChannel::isValidId(params.channelId)) {
+        qWarning("vostra: join refused, user or channel id of an unknown form");
+        return false;
+    }
+    if (m_channel->hasBroker()) {
+        // The broker's answer brings onLiveJoinSuccess.
+        if (!m_channel->join(params.userId, params.channelId))
+            return false;
+    } else {
+        m_liveObject->postSignal(&OvLiveObject::onLiveJoinSuccess, QString());
+    }
     m_join = params;
     m_inChannel = true;
-    m_liveObject->postSignal(&OvLiveObject::onLiveJoinSuccess, QString());
     return true;
 }
 

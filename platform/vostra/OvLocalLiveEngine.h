@@ -9,13 +9,15 @@
 
 #include <memory>
 
+class OvBrokerChannel;
 class OvLocalAudioMixer;
 class OvLocalChannelMessenger;
 class OvLocalDeviceManager;
 
 // The engine of both types as far as it works without media devices or a media service:
 // init, start, join and leave behave as with a real engine (signals queued), views are kept
-// (and forgotten when their widget goes away), and the settings are stored.
+// (and forgotten when their widget goes away), and the settings are stored. With a broker named
+// at init, the channel (members and messages) runs over it; without one it has no other members.
 class OvLocalLiveEngine : public IOvLiveEngine
 {
 public:
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<OvLiveObject> m_liveObject;
     std::unique_ptr<OvLocalDeviceManager> m_devices;
     std::unique_ptr<OvLocalAudioMixer> m_mixer;
+    std::unique_ptr<OvBrokerChannel> m_channel;
     std::unique_ptr<OvLocalChannelMessenger> m_messenger;
     bool m_inited = false;
     bool m_started = false;

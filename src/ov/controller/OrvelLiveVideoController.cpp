@@ -37,6 +37,8 @@ void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)
     OvLiveInitParams params;
     const auto &deploy = OrvelDeployConfig::instance();
     params.appId = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
+    params.brokerHost = deploy.mqttHost();
+    params.brokerPort = deploy.mqttPort();
     if (!engine->init(params)) {
         qWarning() << "live engine init failed, type" << int(engine->engineType());
         return;
@@ -57,5 +59,23 @@ void OrvelLiveVideoController::onSwitchEngine(const QString &, const NxAny &)
 }
 
 void OrvelLiveVideoController::onSendLikeEffect(const QString &, const NxAny &)
+{
+}
+
+void OrvelLiveVideoController::setupView(IOrvelView *view)
+{
+    OrvelController::setupView(view);
+}
+
+void OrvelLiveVideoController::releaseView()
+{
+    OrvelController::releaseView();
+}
+
+void OrvelLiveVideoController::bindVideoItem(OrvelLiveVideoItem *, const OrvelUserInfo &)
+{
+}
+
+void OrvelLiveVideoController::unbindVideoItem(OrvelLiveVideoItem *)
 {
 }

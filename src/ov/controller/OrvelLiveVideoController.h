@@ -4,6 +4,8 @@
 #include "utils/OrvelViewIds.h"
 
 class NxAny;
+class OrvelLiveVideoItem;
+struct OrvelUserInfo;
 class OrvelPingThread;
 
 class OrvelLiveVideoController : public OrvelController
@@ -12,6 +14,14 @@ class OrvelLiveVideoController : public OrvelController
 public:
     explicit OrvelLiveVideoController(const QString &name = OrvelViewIds::LIVE_VIDEO);
     ~OrvelLiveVideoController() override;
+
+    void setupView(IOrvelView *view) override;
+    void releaseView() override;
+
+    // Called by the video views: the tile shows the member from now on (and the engine draws the
+    // member's video into it); unbinding stops the engine drawing into the tile.
+    void bindVideoItem(OrvelLiveVideoItem *item, const OrvelUserInfo &user);
+    void unbindVideoItem(OrvelLiveVideoItem *item);
 
     OrvelPingThread *getPingThread() const { return pingThread; }
 
