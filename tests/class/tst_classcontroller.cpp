@@ -65,6 +65,13 @@ private:
     QJsonObject sampleAnswer(const QString &classId = QStringLiteral("7700")) const;
     bool joinWithAnswer(const QJsonObject &data);
     QString probe(const QString &key) const;
+    // Reports travel on parallel connections: their order is not the order they were sent in.
+    QStringList sortedReports(const QString &ioType)
+    {
+        QStringList list = f.reports(ioType);
+        list.sort();
+        return list;
+    }
 
     ClassFixture f;
 };
@@ -740,9 +747,7 @@ void tst_classcontroller::teacherSwitchWaitsForItsOwnConfirmation()
     f.standin.clearAnswerData("/PcClass/classInfo");
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    QStringList in = f.reports("0");
-    in.sort(); // reports travel on parallel connections
-    QCOMPARE(in, QStringList({"5000500/0", "5000501/1"}));
+    QTRY_COMPARE_WITH_TIMEOUT(sortedReports("0"), QStringList({"5000500/0", "5000501/1"}), 15000);
 }
 
 void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch_data()
@@ -776,9 +781,7 @@ void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch()
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("5000501"));
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    QStringList in = f.reports("0");
-    in.sort(); // reports travel on parallel connections
-    QCOMPARE(in, QStringList({"5000500/0", "5000501/0"}));
+    QTRY_COMPARE_WITH_TIMEOUT(sortedReports("0"), QStringList({"5000500/0", "5000501/0"}), 15000);
 }
 
 QTEST_MAIN(tst_classcontroller)
