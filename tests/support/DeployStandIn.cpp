@@ -25,7 +25,7 @@ bool writeFile(const StandInService &standin, const QString &path, bool withCa)
     out << "[hosts]\nteacher_api=" << http << "\ndev_api=" << http << "\nweb=" << http << "\ndev_web=" << http
         << "\nlog_track=" << https << "\n";
     out << "[mqtt]\nhost=127.0.0.1\n";
-    out << "[live]\nengine1_app_id=00000000000000000000000000000000\nengine2_app_id=0000000000\n";
+    out << "[live]\nengine1_app_id=00000000000000000000000000000000\nengine2_app_id=0000000000\nping_host=127.0.0.1\n";
     out << "[devices]\ntest_camera=true\n";
     if (withCa)
         out << "[tls]\nca_file=" << standin.caCertPath() << "\n";

@@ -489,7 +489,7 @@ void OrvelLiveClassController::onImLoginSuccess()
     sendJoinMessage();
 }
 
-void OrvelLiveClassController::sendJoinMessage()
+QVariantMap OrvelLiveClassController::userEnterData()
 {
     const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
     QVariantMap data;
@@ -500,7 +500,12 @@ void OrvelLiveClassController::sendJoinMessage()
     data.insert(QStringLiteral("userInfo"), QVariantMap{{QStringLiteral("name"), self ? self->nickname : QString()},
                                                         {QStringLiteral("avatar"), self ? self->avatarUrl : QString()}});
     data.insert(QStringLiteral("compatibleData"), compatibleData());
-    sendMessage(IM_USER_ENTER, data, QString());
+    return data;
+}
+
+void OrvelLiveClassController::sendJoinMessage()
+{
+    sendMessage(IM_USER_ENTER, userEnterData(), QString());
 }
 
 void OrvelLiveClassController::parseCompatibleData(const QString &text)

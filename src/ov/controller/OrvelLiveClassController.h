@@ -5,6 +5,7 @@
 #include "view/class/OrvelLiveClassWidget.h"
 
 #include <QJsonObject>
+#include <QVariantMap>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -72,6 +73,8 @@ public:
     static QString maskedForLog(const QString &response);
     // The capability list members exchange in message 103, as compact JSON text.
     static QString compatibleData();
+    // The data of message 103 announcing the own user (also re-sent by the video controller).
+    static QVariantMap userEnterData();
     // The local file name of a material: the material id itself when it is a plain id, otherwise
     // a hash of it, so that no text of the answer leads outside the materials folder.
     static QString materialFileName(const QString &mid);

@@ -13,8 +13,12 @@ public:
 
     bool isPaintEnabled() const { return paintEnabled; }
     int getMaterialType() const { return materialType; }
+    // The page shown, counting from 0.
+    int getCurCoursewarePage() const { return curPage; }
+    void setCurCoursewarePage(int page) { curPage = page; }
 
 private:
     bool paintEnabled = true;
     int materialType = 0; // MATERIAL_PDF
+    int curPage = 0;
 };

@@ -127,6 +127,7 @@ bool OrvelDeployConfig::load(const QString &path)
         v.memberSite = siteValue(ini, QStringLiteral("hosts/member_site"));
         v.engine1AppId = ini.value(QStringLiteral("live/engine1_app_id")).toString().trimmed();
         v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
+        v.pingHost = ini.value(QStringLiteral("live/ping_host")).toString().trimmed();
         v.testCamera = ini.value(QStringLiteral("devices/test_camera"), false).toBool();
         // QSettings splits an unquoted value with commas into a list: join it back.
         v.updatePublicKeys = ini.value(QStringLiteral("update/public_key")).toStringList().join(QLatin1Char(',')).trimmed();
@@ -171,6 +172,7 @@ QString OrvelDeployConfig::playbackSite() const { return values().playbackSite; 
 QString OrvelDeployConfig::playerSite() const { return values().playerSite; }
 QString OrvelDeployConfig::memberSite() const { return values().memberSite; }
 QString OrvelDeployConfig::engine1AppId() const { return values().engine1AppId; }
+QString OrvelDeployConfig::pingHost() const { return values().pingHost; }
 QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; }
 QString OrvelDeployConfig::caFile() const { return values().caFile; }
 QString OrvelDeployConfig::updatePublicKeys() const { return values().updatePublicKeys; }

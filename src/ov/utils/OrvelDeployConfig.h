@@ -38,6 +38,8 @@ public:
     QString memberSite() const;
     QString engine1AppId() const;
     QString engine2AppId() const;
+    // Host pinged when the live video's connection looks bad: [live] ping_host.
+    QString pingHost() const;
     // Absolute path of the extra CA certificate file, or empty.
     QString caFile() const;
     // Publishers whose update packages may be installed: Base64 Ed25519 public keys, comma-separated.
@@ -65,6 +67,7 @@ private:
         QString memberSite;
         QString engine1AppId;
         QString engine2AppId;
+        QString pingHost;
         QString caFile;
         QString updatePublicKeys;
         bool testCamera = false;
