@@ -8,6 +8,7 @@
 #include "utils/OrvelRole.h"
 #include "view/class/OrvelLiveClassWidget.h"
 #include "view/class/normal/OrvelNormalLiveView.h"
+#include "view/class/normal/courseware/OrvelLiveCoursewareWidget.h"
 #include "view/class/prize/OrvelLiveTeaPrizeView.h"
 #include "view/component/MMessageToast.h"
 
@@ -541,17 +542,20 @@ void tst_classcontroller::receivedAnnouncement()
     auto *teacherAwards = qobject_cast<OrvelLiveTeaPrizeView *>(window->prizeView());
     QVERIFY(teacherAwards);
     teacherAwards->setMoreGiftsEnabled(!moreGifts);
-    const int masksBefore = window->normalView()->maskCancelCount();
+    // An animated lesson in mask mode: the fallback shows the PDF, the mode switch ends the mask.
+    OrvelLiveCoursewareWidget *courseware = window->normalView()->coursewareWidget();
+    courseware->setMaterialType(1);
+    courseware->setPenMode(10);
     QVariantMap message;
     if (!compatible.isEmpty())
         message.insert("compatibleData", compatible);
     f.controller->onRcvMessage(103, message, {{"userId", "30001"}, {"userType", 1}, {"classId", "7700"}});
-    QCOMPARE(window->normalView()->isShowingPdfOnly(), pdfOnly);
+    QCOMPARE(courseware->getMaterialType() == 0, pdfOnly);
     QCOMPARE(teacherAwards->isMoreGiftsEnabled(), moreGifts);
     QCOMPARE(OrvelSessionData::instance().getAwardIds().join(','), awards);
     QCOMPARE(OrvelSessionData::instance().getLikeEffectNames().join(','), likes);
     QVERIFY(OrvelSessionData::instance().getUser("30001")->inClass);
-    QCOMPARE(window->normalView()->maskCancelCount(), masksBefore + 1);
+    QCOMPARE(courseware->getPenMode(), -1);
 }
 
 void tst_classcontroller::quitClassOrder_data()

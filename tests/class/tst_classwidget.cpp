@@ -135,8 +135,11 @@ void tst_classwidget::classModeSwitchesPages()
     QCOMPARE(window->normalView()->isActive(), page == "normal");
     QCOMPARE(window->fullView()->isActive(), page == "full");
     QCOMPARE(window->prizeView()->isActive(), page == "award");
-    // The bottom combo takes the mode as it is, also an unknown one.
-    QCOMPARE(window->normalView()->modeIndex(), modes.last());
+    // The bottom combo follows every known mode; an unknown one leaves it where it was.
+    int known = 0;
+    for (int mode : modes)
+        known = mode >= 0 && mode <= 2 ? mode : known;
+    QCOMPARE(window->normalView()->modeIndex(), known);
 }
 
 void tst_classwidget::receivedModeIsEchoedOnce()
