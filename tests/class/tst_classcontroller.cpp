@@ -486,6 +486,8 @@ void tst_classcontroller::announcesItselfOncePerClass()
 {
     setUp(OrvelRole::STUDENT);
     QVERIFY(f.joinAndWait(QStringLiteral("5000501")));
+    // The live engine's own channel join, which marks the own record in class, may come first.
+    OrvelSessionData::instance().getSelfUser()->inClass = true;
     f.controller->onImLoginSuccess(); // Tencent IM signed in
     f.controller->onImLoginSuccess(); // Agora RTM signed in
     const QList<SentMessage> enter = f.messenger->ofType(103);
@@ -503,6 +505,15 @@ void tst_classcontroller::announcesItselfOncePerClass()
              QStringLiteral("[{\"function\":403,\"supportType\":[\"trophy\",\"love\",\"fairyStick\",\"car\",\"great\","
                             "\"thumbs\"]},{\"function\":685,\"supportType\":[\"pdf\",\"animation\"]},{\"function\":405,"
                             "\"supportType\":[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"]}]"));
+
+    // The next class: announced there again, once.
+    f.controller->quitClass();
+    QVERIFY(f.joinAndWait(QStringLiteral("5000502")));
+    OrvelSessionData::instance().getSelfUser()->inClass = true;
+    f.controller->onImLoginSuccess();
+    f.controller->onImLoginSuccess();
+    QCOMPARE(f.messenger->ofType(103).size(), 2);
+    QCOMPARE(f.messenger->ofType(103).last().data.value("classid").toString(), QStringLiteral("5000502"));
 }
 
 void tst_classcontroller::receivedAnnouncement_data()
