@@ -211,6 +211,8 @@ void OvMqttClient::onMessageCb(mosquitto *, void *self, const mosquitto_message 
     auto *client = static_cast<OvMqttClient *>(self);
     const QString topic = QString::fromUtf8(message->topic);
     const QByteArray payload(static_cast<const char *>(message->payload), message->payloadlen);
+    if (client->m_options.directHandler && client->m_options.directHandler(topic, payload))
+        return;
     client->post([client, topic, payload] { emit client->messageArrived(topic, payload); });
 }
 

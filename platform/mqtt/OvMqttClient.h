@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -37,6 +38,10 @@ public:
         QString willTopic;
         QByteArray willPayload;
         bool willRetain = false;
+        // Runs on the network thread for every arriving message before it is posted; true takes
+        // the message (it is not posted). For bulk data whose receiver keeps only the newest
+        // piece, so a busy receiving thread never builds a queue. Must not block.
+        std::function<bool(const QString &topic, const QByteArray &payload)> directHandler;
     };
 
     explicit OvMqttClient(QObject *parent = nullptr);

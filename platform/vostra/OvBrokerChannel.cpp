@@ -1,8 +1,10 @@
 #include "OvBrokerChannel.h"
 
 #include "OvLiveObject.h"
+#include "OvMediaPacket.h"
 #include "OvMqttClient.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -30,6 +32,15 @@ OvBrokerChannel::OvBrokerChannel(OvLiveObject *liveObject, OvLiveEngineType type
     , m_liveObject(liveObject)
     , m_type(type)
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, [this]() {
+        if (m_client && !startClient())
+            m_retry.start();
+    });
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &OvBrokerChannel::settleAfterOutage);
 }
 
 OvBrokerChannel::~OvBrokerChannel()
@@ -51,7 +62,10 @@ QString OvBrokerChannel::topic(const QString &suffix) const
 
 QByteArray OvBrokerChannel::presence(bool online) const
 {
-    return QJsonDocument(QJsonObject{{QStringLiteral("uid"), m_userId}, {QStringLiteral("online"), online}})
+    return QJsonDocument(QJsonObject{{QStringLiteral("uid"), m_userId},
+                                     {QStringLiteral("online"), online},
+                                     {QStringLiteral("camera"), m_cameraMuted},
+                                     {QStringLiteral("mic"), m_micMuted}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -68,31 +82,12 @@ bool OvBrokerChannel::join(const QString &userId, const QString &channelId)
     m_connected = false;
     m_members.clear();
 
-    OvMqttClient::Options options;
-    options.host = m_host;
-    options.port = m_port;
-    // Unique per join: a second program of the same user must not take over this connection.
-    options.clientId = QStringLiteral("vostra-%1-%2").arg(userId, QUuid::createUuid().toString(QUuid::Id128).left(12));
-    options.subscriptions = QStringList{topic(QStringLiteral("presence/+")), topic(QStringLiteral("all")),
-                             topic(QStringLiteral("peer/") + userId)};
-    options.keepAliveSec = kKeepAliveSec;
-    options.willTopic = topic(QStringLiteral("presence/") + userId);
-    options.willPayload = presence(false);
-    options.willRetain = true;
-
+    m_everConnected = false;
+    m_outage = false;
+    m_unconfirmed.clear();
+    m_mutes.clear();
     m_client = std::make_unique<OvMqttClient>();
-    connect(m_client.get(), &OvMqttClient::connected, this, &OvBrokerChannel::onConnected);
-    connect(m_client.get(), &OvMqttClient::messageArrived, this, &OvBrokerChannel::onMessage);
-    connect(m_client.get(), &OvMqttClient::connectFailed, this, [this](const QString &reason) {
-        qWarning("vostra: channel broker not reached: %s", qPrintable(reason));
-        m_liveObject->postSignal(&OvLiveObject::onLiveNetworkDisconnected);
-    });
-    connect(m_client.get(), &OvMqttClient::disconnected, this, [this](const QString &reason) {
-        qWarning("vostra: channel broker connection lost: %s", qPrintable(reason));
-        m_connected = false;
-        m_liveObject->postSignal(&OvLiveObject::onLiveNetworkDisconnected);
-    });
-    if (!m_client->start(options)) {
+    if (!startClient()) {
         qWarning("vostra: channel connection could not start");
         m_client.reset();
         return false;
@@ -100,12 +95,79 @@ bool OvBrokerChannel::join(const QString &userId, const QString &channelId)
     return true;
 }
 
+bool OvBrokerChannel::startClient()
+{
+    // A new connection each time: the old one has ended (or never began).
+    m_client->disconnect(this);
+    m_client->stop();
+
+    OvMqttClient::Options options;
+    options.host = m_host;
+    options.port = m_port;
+    // Unique per connection: a second program of the same user must not take over this one.
+    options.clientId = QStringLiteral("vostra-%1-%2").arg(m_userId, QUuid::createUuid().toString(QUuid::Id128).left(12));
+    options.subscriptions = QStringList{topic(QStringLiteral("presence/+")), topic(QStringLiteral("all")),
+                                        topic(QStringLiteral("peer/") + m_userId), topic(QStringLiteral("media/+")),
+                                        topic(QStringLiteral("stats/+")), topic(QStringLiteral("rtt/") + m_userId)};
+    options.keepAliveSec = kKeepAliveSec;
+    options.connectTimeoutMs = 5000;
+    options.willTopic = topic(QStringLiteral("presence/") + m_userId);
+    options.willPayload = presence(false);
+    options.willRetain = true;
+    if (m_mediaSink) {
+        // Media skip the GUI thread's queue: the sink keeps only what is newest.
+        const QString mediaPrefix = topic(QStringLiteral("media/"));
+        const QString self = m_userId;
+        auto sink = m_mediaSink;
+        options.directHandler = [mediaPrefix, self, sink](const QString &topicName, const QByteArray &payload) {
+            if (!topicName.startsWith(mediaPrefix))
+                return false;
+            const QString uid = topicName.mid(mediaPrefix.size());
+            if (uid != self && isValidId(uid))
+                sink(uid, payload);
+            return true;
+        };
+    }
+
+    connect(m_client.get(), &OvMqttClient::connected, this, &OvBrokerChannel::onConnected);
+    connect(m_client.get(), &OvMqttClient::messageArrived, this, &OvBrokerChannel::onMessage);
+    connect(m_client.get(), &OvMqttClient::connectFailed, this, &OvBrokerChannel::onLost);
+    connect(m_client.get(), &OvMqttClient::disconnected, this, &OvBrokerChannel::onLost);
+    return m_client->start(options);
+}
+
+void OvBrokerChannel::onLost(const QString &reason)
+{
+    const bool wasConnected = m_connected;
+    m_connected = false;
+    m_settle.stop();
+    if (!m_outage) {
+        // One report per outage, however many retries it takes.
+        qWarning("vostra: channel broker %s: %s", wasConnected ? "connection lost" : "not reached", qPrintable(reason));
+        m_outage = true;
+        m_unconfirmed += m_members;
+        emit m_liveObject->onLiveNetworkDisconnected();
+    }
+    m_retry.start();
+}
+
 void OvBrokerChannel::onConnected()
 {
     m_connected = true;
     m_client->publish(topic(QStringLiteral("presence/") + m_userId), presence(true), 1, true);
     // The client emits from its posted queue, so this runs after join() returned.
-    emit m_liveObject->onLiveJoinSuccess(QString());
+    if (!m_everConnected) {
+        m_everConnected = true;
+        if (m_outage) // the broker was not there at first
+            emit m_liveObject->onLiveNetworkResume();
+        m_outage = false;
+        emit m_liveObject->onLiveJoinSuccess(QString());
+    } else if (m_outage) {
+        m_outage = false;
+        qInfo("vostra: channel broker connection back");
+        emit m_liveObject->onLiveNetworkResume();
+        m_settle.start();
+    }
     const auto early = std::exchange(m_early, {});
     for (const auto &message : early)
         onMessage(message.first, message.second);
@@ -122,8 +184,23 @@ void OvBrokerChannel::leave()
     m_liveObject->postSignal(&OvLiveObject::onLiveUserLeave, QString());
 }
 
+void OvBrokerChannel::settleAfterOutage()
+{
+    // Whoever has not said again that they are here left while we were away.
+    const auto gone = std::exchange(m_unconfirmed, {});
+    for (const QString &uid : gone) {
+        if (m_members.remove(uid))
+            emit m_liveObject->onLiveUserLeave(uid);
+    }
+}
+
 void OvBrokerChannel::dropAll()
 {
+    m_retry.stop();
+    m_settle.stop();
+    m_outage = false;
+    m_unconfirmed.clear();
+    m_mutes.clear();
     if (!m_client)
         return;
     m_client->disconnect(this);
@@ -154,6 +231,10 @@ void OvBrokerChannel::onMessage(const QString &topicName, const QByteArray &payl
     }
     if (rest.startsWith(QLatin1String("presence/")))
         handlePresence(rest.mid(9), payload);
+    else if (rest.startsWith(QLatin1String("stats/")))
+        handleStats(rest.mid(6), payload);
+    else if (rest == QLatin1String("rtt/") + m_userId)
+        handleProbe(payload);
     else if (rest == QLatin1String("all") || rest == QLatin1String("peer/") + m_userId)
         handleMessage(payload);
 }
@@ -169,13 +250,95 @@ void OvBrokerChannel::handlePresence(const QString &uid, const QByteArray &paylo
         return;
     }
     if (online.toBool()) {
+        m_unconfirmed.remove(uid);
+        const QPair<bool, bool> mutes{state.value(QStringLiteral("camera")).toBool(),
+                                      state.value(QStringLiteral("mic")).toBool()};
         if (!m_members.contains(uid)) {
+            if (m_members.size() >= kMaxMembers) {
+                qWarning("vostra: dropped a member beyond %d", kMaxMembers);
+                return;
+            }
             m_members.insert(uid);
+            m_mutes.insert(uid, {false, false});
             emit m_liveObject->onLiveJoinSuccess(uid);
         }
+        const QPair<bool, bool> before = m_mutes.value(uid);
+        m_mutes.insert(uid, mutes);
+        if (before.first != mutes.first)
+            emit m_liveObject->onLiveDeviceMute(uid, 3, mutes.first);
+        if (before.second != mutes.second)
+            emit m_liveObject->onLiveDeviceMute(uid, 1, mutes.second);
     } else if (m_members.remove(uid)) {
+        m_mutes.remove(uid);
+        m_unconfirmed.remove(uid);
         emit m_liveObject->onLiveUserLeave(uid);
     }
+}
+
+void OvBrokerChannel::handleStats(const QString &uid, const QByteArray &payload)
+{
+    if (uid == m_userId || !m_members.contains(uid))
+        return;
+    const QJsonObject stats = QJsonDocument::fromJson(payload).object();
+    const QJsonValue level = stats.value(QStringLiteral("level"));
+    const QJsonValue tx = stats.value(QStringLiteral("tx"));
+    const QJsonValue rx = stats.value(QStringLiteral("rx"));
+    if (payload.size() > kMaxStatsBytes || !level.isDouble() || !tx.isDouble() || !rx.isDouble()) {
+        qWarning("vostra: dropped malformed member statistics (%d bytes)", int(payload.size()));
+        return;
+    }
+    const auto clamp = [](const QJsonValue &v, double high) { return int(qBound(0.0, v.toDouble(), high)); };
+    emit m_liveObject->onLiveVolumeChange(uid, clamp(level, 100));
+    emit m_liveObject->onLiveNetworkQuality(uid, clamp(tx, 6), clamp(rx, 6));
+}
+
+void OvBrokerChannel::handleProbe(const QByteArray &payload)
+{
+    bool ok = false;
+    const qint64 sent = payload.toLongLong(&ok);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!ok || sent > now || now - sent > 3600 * 1000)
+        return;
+    emit roundTripMeasured(int(now - sent));
+}
+
+void OvBrokerChannel::setMediaSink(std::function<void(const QString &uid, const QByteArray &packet)> sink)
+{
+    m_mediaSink = std::move(sink);
+}
+
+bool OvBrokerChannel::publishMedia(const QByteArray &packet)
+{
+    if (!m_connected || packet.isEmpty())
+        return false;
+    if (packet.size() > OvMediaPacket::kMaxPacketBytes) {
+        qWarning("vostra: refused to send an oversized media packet (%d bytes)", int(packet.size()));
+        return false;
+    }
+    return m_client->publish(topic(QStringLiteral("media/") + m_userId), packet, 0, false) > 0;
+}
+
+void OvBrokerChannel::setMuteState(bool cameraMuted, bool micMuted)
+{
+    if (cameraMuted == m_cameraMuted && micMuted == m_micMuted)
+        return;
+    m_cameraMuted = cameraMuted;
+    m_micMuted = micMuted;
+    if (m_connected)
+        m_client->publish(topic(QStringLiteral("presence/") + m_userId), presence(true), 1, true);
+}
+
+void OvBrokerChannel::publishStats(int level, int txQuality, int rxQuality)
+{
+    if (!m_connected)
+        return;
+    const QByteArray stats = QJsonDocument(QJsonObject{{QStringLiteral("level"), qBound(0, level, 100)},
+                                                       {QStringLiteral("tx"), qBound(0, txQuality, 6)},
+                                                       {QStringLiteral("rx"), qBound(0, rxQuality, 6)}})
+                                 .toJson(QJsonDocument::Compact);
+    m_client->publish(topic(QStringLiteral("stats/") + m_userId), stats, 0, false);
+    m_client->publish(topic(QStringLiteral("rtt/") + m_userId),
+                      QByteArray::number(QDateTime::currentMSecsSinceEpoch()), 0, false);
 }
 
 void OvBrokerChannel::handleMessage(const QByteArray &payload)

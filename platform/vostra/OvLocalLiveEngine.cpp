@@ -5,6 +5,12 @@
 #include "OvLocalAudioMixer.h"
 #include "OvLocalChannelMessenger.h"
 #include "OvLocalDeviceManager.h"
+#include "OvCpuMonitor.h"
+#include "OvLinkQuality.h"
+#include "OvMicLevelMeter.h"
+#include "OvTestCamera.h"
+#include "OvVideoReceiver.h"
+#include "OvVideoSender.h"
 
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -16,10 +22,142 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
     , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get()))
     , m_channel(std::make_unique<OvBrokerChannel>(m_liveObject.get(), type))
     , m_messenger(std::make_unique<OvLocalChannelMessenger>(this, m_channel.get()))
+    , m_receiver(std::make_unique<OvVideoReceiver>([this](const QString &uid) { return drawTarget(uid); }))
+    , m_sender(std::make_unique<OvVideoSender>([this](const QByteArray &packet) { m_channel->publishMedia(packet); }))
+    , m_cpu(std::make_unique<OvCpuMonitor>())
 {
+    OvVideoReceiver *receiver = m_receiver.get();
+    m_channel->setMediaSink([receiver](const QString &uid, const QByteArray &packet) { receiver->takePacket(uid, packet); });
+    QObject::connect(m_sender.get(), &OvVideoSender::framePicked, m_sender.get(), [this](const QImage &frame) {
+        // The device test draws the own view itself while it runs.
+        IOvLiveVideoView *view = localView();
+        if (view && !m_devices->isCameraTestOn())
+            view->renderFrame(frame);
+    });
+    QObject::connect(m_channel.get(), &OvBrokerChannel::roundTripMeasured, m_channel.get(), [this](int ms) {
+        m_lastRoundTrip = ms;
+        m_sinceRoundTrip.start();
+    });
+    QObject::connect(m_liveObject.get(), &OvLiveObject::onLiveJoinSuccess, m_liveObject.get(), [this](const QString &uid) {
+        if (uid.isEmpty() && m_inChannel) {
+            // From now on the generated camera shows who is sending.
+            OvTestCamera::setLabel(m_join.userId);
+            updateMedia();
+        }
+    });
+    QObject::connect(m_liveObject.get(), &OvLiveObject::onLiveUserLeave, m_liveObject.get(), [this](const QString &uid) {
+        if (!uid.isEmpty())
+            m_receiver->forget(uid);
+    });
+    QObject::connect(m_cpu.get(), &OvCpuMonitor::highLoad, m_liveObject.get(), &OvLiveObject::onHighCpuWarning);
+    m_statsTimer.setInterval(kStatsIntervalMs);
+    QObject::connect(&m_statsTimer, &QTimer::timeout, m_liveObject.get(), [this]() { reportStats(); });
 }
 
-OvLocalLiveEngine::~OvLocalLiveEngine() = default;
+OvLocalLiveEngine::~OvLocalLiveEngine()
+{
+    // The network thread hands packets to the receiver until the channel is gone.
+    m_channel.reset();
+    m_sender.reset();
+    m_receiver.reset();
+}
+
+IOvLiveVideoView *OvLocalLiveEngine::drawTarget(const QString &uid) const
+{
+    bool numeric = false;
+    const quint64 id = uid.toULongLong(&numeric);
+    if (!numeric || m_mutedRemoteVideo.contains(id))
+        return nullptr;
+    return remoteView(id);
+}
+
+QString OvLocalLiveEngine::cameraInUse() const
+{
+    // The chosen camera, else the first one listed, else the generated one when plugged.
+    const QString chosen = m_devices->currentCamera().second;
+    if (!chosen.isEmpty())
+        return chosen;
+    const OvLiveDeviceList cameras = m_devices->deviceMap().value(OV_DEVICE_CAMERA);
+    if (!cameras.isEmpty())
+        return cameras.first().second;
+    return OvTestCamera::isPlugged() ? OvTestCamera::deviceId() : QString();
+}
+
+void OvLocalLiveEngine::updateMedia()
+{
+    const bool streaming = m_inChannel && m_localStream && m_channel->isJoined();
+    m_sender->setCamera(cameraInUse());
+    m_sender->setRunning(streaming && !m_localVideoMuted);
+    m_channel->setMuteState(m_localVideoMuted, m_localAudioMuted);
+
+    const bool measure = streaming && !m_localAudioMuted;
+    const QAudioDeviceInfo mic = measure ? OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_devices->currentMicphone().second)
+                                         : QAudioDeviceInfo();
+    if (mic.isNull()) {
+        m_meter.reset();
+        m_levelPeak = 0;
+        m_lastLevel = 0;
+        m_levelFresh = false;
+    } else if (!m_meter || m_meter->deviceName() != mic.deviceName()) {
+        m_meter = std::make_unique<OvMicLevelMeter>();
+        QObject::connect(m_meter.get(), &OvMicLevelMeter::levelMeasured, m_meter.get(),
+                         [this](int level) {
+                             m_levelPeak = m_levelFresh ? qMax(m_levelPeak, qBound(0, level, 100)) : qBound(0, level, 100);
+                             m_levelFresh = true;
+                         });
+        if (!m_meter->start(mic)) {
+            qWarning("vostra: the microphone could not be opened for its level");
+            m_meter.reset();
+        }
+    }
+
+    if (m_inChannel && m_channel->isJoined()) {
+        if (!m_statsTimer.isActive()) {
+            m_statsTimer.start();
+            m_cpu->start();
+        }
+    } else {
+        m_statsTimer.stop();
+        m_cpu->stop();
+    }
+}
+
+void OvLocalLiveEngine::reportStats()
+{
+    // The camera may have been chosen anew meanwhile.
+    m_sender->setCamera(cameraInUse());
+    // The sound server hands blocks over in bursts: a report without a new block repeats the last.
+    if (m_levelFresh) {
+        m_levelFresh = false;
+        m_lastLevel = m_levelPeak;
+    }
+    const int level = m_meter ? m_lastLevel : 0;
+    emit m_liveObject->onLiveVolumeChange(QString(), level);
+    if (!m_channel->isConnected())
+        return;
+    const bool fresh = m_lastRoundTrip >= 0 && m_sinceRoundTrip.isValid() && m_sinceRoundTrip.elapsed() < 3 * kStatsIntervalMs;
+    const int tx = OvLinkQuality::ofRoundTrip(fresh ? m_lastRoundTrip : -1);
+    const int rx = qMax(tx, OvLinkQuality::ofLoss(m_receiver->takeLossFraction()));
+    // The first probe has not come back yet: not measured.
+    if (m_sinceRoundTrip.isValid())
+        emit m_liveObject->onLiveNetworkQuality(QString(), tx, rx);
+    m_channel->publishStats(level, m_sinceRoundTrip.isValid() ? tx : 0, m_sinceRoundTrip.isValid() ? rx : 0);
+}
+
+OvVideoReceiver *OvLocalLiveEngine::videoReceiver() const
+{
+    return m_receiver.get();
+}
+
+OvVideoSender *OvLocalLiveEngine::videoSender() const
+{
+    return m_sender.get();
+}
+
+OvCpuMonitor *OvLocalLiveEngine::cpuMonitor() const
+{
+    return m_cpu.get();
+}
 
 bool OvLocalLiveEngine::start()
 {
@@ -33,9 +171,10 @@ bool OvLocalLiveEngine::start()
 
 void OvLocalLiveEngine::startLocalStream()
 {
-    // Nothing is captured yet; the stream counts as started for the channel.
-    if (m_inChannel)
-        m_localStream = true;
+    if (!m_inChannel)
+        return;
+    m_localStream = true;
+    updateMedia();
 }
 
 void OvLocalLiveEngine::leaveChannel()
@@ -44,6 +183,10 @@ void OvLocalLiveEngine::leaveChannel()
         return;
     m_inChannel = false;
     m_localStream = false;
+    updateMedia();
+    m_receiver->reset();
+    m_lastRoundTrip = -1;
+    m_sinceRoundTrip.invalidate();
     if (m_channel->isJoined()) {
         m_channel->leave();
         return;
@@ -58,12 +201,27 @@ bool OvLocalLiveEngine::isInChannel() const
 
 void OvLocalLiveEngine::muteLocalAudio(bool mute)
 {
+    if (mute == m_localAudioMuted)
+        return;
     m_localAudioMuted = mute;
+    updateMedia();
+    if (m_inChannel)
+        m_liveObject->postSignal(&OvLiveObject::onLiveDeviceMute, QString(), 1, mute);
 }
 
 void OvLocalLiveEngine::muteLocalVideo(bool mute)
 {
+    if (mute == m_localVideoMuted)
+        return;
+    // Muting lets the camera go; unmuting opens it again.
     m_localVideoMuted = mute;
+    updateMedia();
+    if (m_inChannel)
+        m_liveObject->postSignal(&OvLiveObject::onLiveDeviceMute, QString(), 3, mute);
+    if (mute) {
+        if (IOvLiveVideoView *view = localView())
+            view->clearFrame();
+    }
 }
 
 void OvLocalLiveEngine::setupLocalVideo(IOvLiveVideoView *view)

@@ -4,23 +4,33 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
 
 class OvBrokerChannel;
+class OvCpuMonitor;
 class OvLocalAudioMixer;
+class OvMicLevelMeter;
+class OvVideoReceiver;
+class OvVideoSender;
 class OvLocalChannelMessenger;
 class OvLocalDeviceManager;
 
-// The engine of both types as far as it works without media devices or a media service:
-// init, start, join and leave behave as with a real engine (signals queued), views are kept
-// (and forgotten when their widget goes away), and the settings are stored. With a broker named
-// at init, the channel (members and messages) runs over it; without one it has no other members.
+// The engine of both types without a media service: init, start, join and leave behave as with a
+// real engine (signals queued), views are kept (and forgotten when their widget goes away), and
+// the settings are stored. With a broker named at init, the channel runs over it: members,
+// messages, each member's camera picture (from startLocalStream on, while the camera is not
+// muted), microphone level and network quality; without one it has no other members.
+// Every kStatsIntervalMs the own level and quality are reported (and sent to the others).
 class OvLocalLiveEngine : public IOvLiveEngine
 {
 public:
+    static constexpr int kStatsIntervalMs = 500;
+
     explicit OvLocalLiveEngine(OvLiveEngineType type);
     ~OvLocalLiveEngine() override;
 
@@ -60,6 +70,10 @@ public:
     int stickerType() const;
     QString stickerItem() const;
     OvLiveJoinParams joinParams() const;
+    // The media parts, for callers that watch them (the peer, tests, the benchmark).
+    OvVideoReceiver *videoReceiver() const;
+    OvVideoSender *videoSender() const;
+    OvCpuMonitor *cpuMonitor() const;
 
     // Whether the App ID has the form of the engine type.
     static bool isValidAppId(OvLiveEngineType type, const QString &appId);
@@ -73,6 +87,11 @@ private:
     };
     static VideoTarget makeTarget(IOvLiveVideoView *view);
     static void retarget(VideoTarget &target, IOvLiveVideoView *view);
+    // Starts or stops the camera, the microphone meter and the reports after a change of state.
+    void updateMedia();
+    QString cameraInUse() const;
+    void reportStats();
+    IOvLiveVideoView *drawTarget(const QString &uid) const;
 
     OvLiveEngineType m_type;
     std::unique_ptr<OvLiveObject> m_liveObject;
@@ -95,4 +114,14 @@ private:
     int m_stickerType = 0;
     QString m_stickerItem;
     OvLiveJoinParams m_join;
+    std::unique_ptr<OvVideoReceiver> m_receiver;
+    std::unique_ptr<OvVideoSender> m_sender;
+    std::unique_ptr<OvMicLevelMeter> m_meter;
+    std::unique_ptr<OvCpuMonitor> m_cpu;
+    QTimer m_statsTimer;
+    int m_levelPeak = 0;
+    bool m_levelFresh = false;
+    int m_lastLevel = 0;
+    int m_lastRoundTrip = -1;
+    QElapsedTimer m_sinceRoundTrip;
 };

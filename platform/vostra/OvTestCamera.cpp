@@ -3,6 +3,9 @@
 #include <QFont>
 #include <QPainter>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <atomic>
 
 namespace {
@@ -11,7 +14,41 @@ std::atomic<bool> &plugged()
     static std::atomic<bool> value{false};
     return value;
 }
+QMutex &labelMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &currentLabel()
+{
+    static QString value;
+    return value;
+}
 } // namespace
+
+void OvTestCamera::setLabel(const QString &label)
+{
+    QMutexLocker lock(&labelMutex());
+    currentLabel() = label;
+}
+
+QString OvTestCamera::label()
+{
+    QMutexLocker lock(&labelMutex());
+    return currentLabel();
+}
+
+QColor OvTestCamera::colourOf(const QString &label)
+{
+    // FNV-1a over the UTF-8 form: the same colour for the same id in every process.
+    quint32 hash = 2166136261u;
+    for (const char c : label.toUtf8()) {
+        hash ^= quint8(c);
+        hash *= 16777619u;
+    }
+    return QColor::fromHsv(int(hash % 360), 200, 210);
+}
 
 const QString &OvTestCamera::deviceId()
 {
@@ -62,6 +99,11 @@ bool OvTestCamera::isActive() const
 
 QImage OvTestCamera::makeFrame(quint64 n)
 {
+    return makeFrame(n, label());
+}
+
+QImage OvTestCamera::makeFrame(quint64 n, const QString &label)
+{
     static const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
     constexpr int barCount = int(sizeof(bars) / sizeof(bars[0]));
     constexpr int barWidth = kWidth / barCount + 1;
@@ -74,13 +116,14 @@ QImage OvTestCamera::makeFrame(quint64 n)
         const int colour = ((i - shift / barWidth) % barCount + barCount) % barCount;
         painter.fillRect(x, 0, barWidth, kHeight * 2 / 3, bars[colour]);
     }
-    painter.fillRect(0, kHeight * 2 / 3, kWidth, kHeight / 3, QColor(20, 20, 40));
+    painter.fillRect(0, kHeight * 2 / 3, kWidth, kHeight / 3, label.isEmpty() ? QColor(20, 20, 40) : colourOf(label));
     QFont font;
     font.setPixelSize(28);
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(0, kHeight * 2 / 3, kWidth, kHeight / 3), Qt::AlignCenter, QString::number(n));
+    painter.drawText(QRect(0, kHeight * 2 / 3, kWidth, kHeight / 3), Qt::AlignCenter,
+                     label.isEmpty() ? QString::number(n) : QStringLiteral("%1  %2").arg(label.left(16)).arg(n));
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -22,14 +23,20 @@ public:
     // Process-wide: whether the device lists hold the test camera.
     static void setPlugged(bool plugged);
     static bool isPlugged();
+    // Process-wide: a label (the user id, once a live channel is joined) shown on a background of
+    // its own colour, so pictures of different members are told apart; empty: none.
+    static void setLabel(const QString &label);
+    static QString label();
+    static QColor colourOf(const QString &label);
 
     explicit OvTestCamera(QObject *parent = nullptr);
 
     void start();
     void stop();
     bool isActive() const;
-    // The picture of frame number n (also what start() delivers, n counting from 0).
+    // The picture of frame number n (also what start() delivers, n counting from 0), with the label.
     static QImage makeFrame(quint64 n);
+    static QImage makeFrame(quint64 n, const QString &label);
 
 signals:
     void frameReady(const QImage &frame);

@@ -5,6 +5,7 @@
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelFaceNamaModel.h"
+#include "model/OrvelLikeEffectInfo.h"
 #include "model/OrvelLiveClassModel.h"
 #include "model/OrvelStickerNamaModel.h"
 #include "model/OrvelTeaScheduleModel.h"
@@ -16,10 +17,13 @@
 #include "utils/OrvelVersion.h"
 #include "utils/OrvelViewIds.h"
 #include "view/class/OrvelLiveClassWidget.h"
+#include "view/class/like/OrvelLiveLikeEffect.h"
 #include "view/common/OrvelMessagePresenter.h"
 #include "view/schedule/OrvelWebOpener.h"
 
 #include "OvLiveEngineManager.h"
+
+#include "NxAnyContent.h"
 
 
 #include <QDateTime>
@@ -43,6 +47,7 @@ enum MessageType {
     IM_VIDEO_ZOOM = 413,
     IM_STICKER = 801,
     IM_SWITCH_RTC = 682,
+    IM_SWITCH_RTC_RESULT = 683,
     IM_LEAVE_NOTICE = 684,
 };
 
@@ -105,6 +110,14 @@ OrvelLiveClassController::OrvelLiveClassController(const QString &name)
     m_classCheck.setTimerType(Qt::CoarseTimer);
     connect(&m_classCheck, &QTimer::timeout, this, &OrvelLiveClassController::checkClass);
     m_classCheck.start();
+    m_engineLeaveTimer.setSingleShot(true);
+    m_engineLeaveTimer.setInterval(kEngineLeaveWaitMs);
+    m_engineLeaveTimer.setTimerType(Qt::CoarseTimer);
+    connect(&m_engineLeaveTimer, &QTimer::timeout, this, [this] {
+        // The engine never reported its leave: switch anyway.
+        if (!m_engineSwitchDone)
+            onLiveUserLeave(QString());
+    });
     NxEventDispatcher &bus = NxEventDispatcher::instance();
     bus.registEventHandle(evt(OrvelEvents::JOIN_CLASS), &OrvelLiveClassController::onJoinClass, this);
     bus.registEventHandle(evt(OrvelEvents::FORCE_QUIT_CLASS), &OrvelLiveClassController::onForceQuitClass, this);
@@ -128,7 +141,13 @@ OrvelLiveClassController::~OrvelLiveClassController()
     bus.removeEventHandle(evt(OrvelEvents::GOTO_APPRAISE_TEACHER_COMPLETE),
                           &OrvelLiveClassController::onAppraiseTeacherComplete, this);
     setSwitchWaiting(false);
+    QObject::disconnect(m_engineLeaveConnection);
     delete m_classWidget.data();
+}
+
+void OrvelLiveClassController::setEngineLeaveWaitForTesting(int ms)
+{
+    m_engineLeaveTimer.setInterval(ms > 0 ? ms : kEngineLeaveWaitMs);
 }
 
 void OrvelLiveClassController::setClockForTesting(Clock clock)
@@ -249,6 +268,8 @@ void OrvelLiveClassController::onClassInfoRequestSuccess(const QString &response
         if (self && self->role == OrvelRole::TEACHER && !m_beautyRequest) {
             OrvelRequest *request = OrvelHttpApi::requestFaceBeautyConfig();
             m_beautyRequest = request;
+            connect(request, &OrvelRequest::onSuccess, this, &OrvelLiveClassController::onBeautyRequestSuccess);
+            connect(request, &OrvelRequest::onFail, this, &OrvelLiveClassController::onBeautyRequestFail);
             connect(request, &OrvelRequest::onFinish, this, [this, request] {
                 if (m_beautyRequest == request)
                     m_beautyRequest = nullptr;
@@ -574,6 +595,23 @@ void OrvelLiveClassController::onRcvMessage(int type, const QVariantMap &data, c
 {
     const QString senderId = sender.value(QStringLiteral("userId")).toString();
     switch (type) {
+    case IM_DEVICE_STATE:
+    case IM_AWARD:
+    case IM_CLASS_MODE:
+    case IM_VIDEO_ZOOM:
+    case IM_SWITCH_RTC:
+    case IM_LEAVE_NOTICE:
+        // Class-wide states are the teacher's (or an outside administrator tool's) to set; a
+        // student of the class cannot change them for the others, whatever its envelope says.
+        if (!OrvelTeacherCheck::admits(senderId, sender.value(QStringLiteral("userType")).toInt())) {
+            qWarning() << "class message" << type << "from a non-teacher ignored, sender" << senderId;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    switch (type) {
     case IM_USER_ENTER: {
         parseCompatibleData(data.value(QStringLiteral("compatibleData")).toString());
         if (OrvelUserInfo *member = OrvelSessionData::instance().getUser(senderId)) {
@@ -606,10 +644,18 @@ void OrvelLiveClassController::onRcvMessage(int type, const QVariantMap &data, c
             m_classWidget->setClassMode(mode);
         break;
     }
-    case IM_DEVICE_STATE:
-        if (data.value(QStringLiteral("type")).toInt() == kPaintPermission && m_classWidget)
+    case IM_DEVICE_STATE: {
+        if (data.value(QStringLiteral("type")).toInt() != kPaintPermission)
+            break; // the other device states are the video controller's
+        // A permission names one member: another student's pen is not ours.
+        const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
+        const QString uid = data.value(QStringLiteral("uid")).toString();
+        if (!self || uid.isEmpty() || uid != self->uid)
+            break;
+        if (m_classWidget)
             m_classWidget->setDrawingEnabled(data.value(QStringLiteral("enabled")).toInt() != 0);
         break;
+    }
     case IM_VIDEO_ZOOM:
         if (OrvelSessionData::instance().getUser(senderId))
             setVideoZoom(senderId, data.value(QStringLiteral("isZoomIn")).toInt() == 1);
@@ -618,19 +664,27 @@ void OrvelLiveClassController::onRcvMessage(int type, const QVariantMap &data, c
         if (m_classWidget)
             m_classWidget->showLeaveNotice(data.value(QStringLiteral("message")).toString());
         break;
+    case IM_SWITCH_RTC:
+        onRcvSwitchRtc(data);
+        break;
     default:
         qInfo() << "class message not handled yet:" << type;
         break;
     }
 }
 
+void OrvelLiveClassController::applyOwnSticker()
+{
+    if (!m_stickerModel)
+        return;
+    if (IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine())
+        engine->setSticker(m_stickerModel->getBundleType(), m_stickerModel->getBundleItem());
+}
+
 void OrvelLiveClassController::sendClassModeMessage(int mode)
 {
     OrvelSessionData::instance().setClassMode(mode);
-    if (m_stickerModel) {
-        if (IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine())
-            engine->setSticker(m_stickerModel->getBundleType(), m_stickerModel->getBundleItem());
-    }
+    applyOwnSticker();
     sendMessage(IM_CLASS_MODE,
                 {{QStringLiteral("classid"), OrvelSessionData::instance().getClassId()}, {QStringLiteral("type"), mode}},
                 QString());
@@ -706,9 +760,20 @@ void OrvelLiveClassController::onLiveShowMax(const QString &, const NxAny &)
         m_classWidget->showNormal();
 }
 
-void OrvelLiveClassController::onShowLikeEffect(const QString &, const NxAny &)
+void OrvelLiveClassController::onShowLikeEffect(const QString &, const NxAny &data)
 {
-    // The like-effect player arrives with the video features.
+    const OrvelLikeEffectInfo info = nxAnyValue<OrvelLikeEffectInfo>(data);
+    if (!m_classWidget)
+        return;
+    // The effect runs modally while messages keep arriving: a leave may delete the window, and
+    // the effect with it, before exec() returns.
+    QPointer<OrvelLiveLikeEffect> effect = new OrvelLiveLikeEffect(m_classWidget);
+    effect->resize(m_classWidget->size());
+    effect->move(0, 0);
+    effect->startEffect(info.type, QPoint(info.x, info.y));
+    effect->exec();
+    if (effect)
+        delete effect.data();
 }
 
 // ---- leaving ---------------------------------------------------------------------------------
@@ -923,6 +988,121 @@ void OrvelLiveClassController::onRcvSwitchClass(const QVariantMap &data)
         return;
     quitClass();
     doRealJoinClass(classId, false);
+}
+
+// ---- live engine switch ordered by another client -------------------------------------------
+
+void OrvelLiveClassController::onRcvSwitchRtc(const QVariantMap &data)
+{
+    const int target = data.value(QStringLiteral("rtc_sdk_type")).toInt();
+    OvLiveEngineManager &engines = OvLiveEngineManager::instance();
+    const int current = engines.getCurEngineType();
+    if ((target == kRtcCodeEngine1 && current == OV_LIVE_ENGINE_TYPE_1)
+        || (target == kRtcCodeEngine2 && current == OV_LIVE_ENGINE_TYPE_2)) {
+        qInfo() << "switch to the live engine in use ignored:" << target;
+        return;
+    }
+    IOvLiveEngine *engine = engines.getLiveEngine();
+    if (!engine) {
+        qWarning() << "live engine switch without an engine ignored:" << target;
+        return;
+    }
+    m_switchTarget = target;
+    QObject::disconnect(m_engineLeaveConnection);
+    m_engineLeaveConnection = connect(engine->liveObject(), &OvLiveObject::onLiveUserLeave, this,
+                                      &OrvelLiveClassController::onLiveUserLeave);
+    m_engineSwitchDone = false;
+    engine->leaveChannel();
+    m_engineLeaveTimer.start();
+}
+
+void OrvelLiveClassController::onLiveUserLeave(const QString &)
+{
+    if (m_engineSwitchDone)
+        return; // the later of the engine's leave and the time-out
+    qInfo() << "switchLiveEngine start...";
+    m_engineSwitchDone = true;
+    m_engineLeaveTimer.stop();
+    QObject::disconnect(m_engineLeaveConnection);
+    OrvelAppFacade &facade = OrvelAppFacade::instance();
+    facade.disconnectLiveEngine();
+    OvLiveEngineManager &engines = OvLiveEngineManager::instance();
+    // A refused switch leaves the engine in use; the class goes on with it all the same.
+    if (m_switchTarget == kRtcCodeEngine1)
+        engines.switchLiveEngine(OV_LIVE_ENGINE_TYPE_1);
+    else if (m_switchTarget == kRtcCodeEngine2)
+        engines.switchLiveEngine(OV_LIVE_ENGINE_TYPE_2);
+    facade.connectLiveEngine();
+    applyOwnSticker();
+    OrvelEvents::dispatch(evt(OrvelEvents::SWITCH_ENGINE));
+    sendSwitchRtcResultMsg();
+    qInfo() << "switchLiveEngine end...";
+}
+
+void OrvelLiveClassController::sendSwitchRtcResultMsg()
+{
+    qInfo() << "OrvelLiveClassController::sendSwitchRtcResultMsg";
+    sendMessage(IM_SWITCH_RTC_RESULT,
+                {{QStringLiteral("rtc_sdk_type"), m_switchTarget}, {QStringLiteral("result"), 0}}, QString());
+}
+
+// ---- beauty configuration --------------------------------------------------------------------
+
+void OrvelLiveClassController::applyBeautyParams()
+{
+    if (!m_beautyModel)
+        return;
+    if (IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine())
+        engine->setBeautyParams(m_beautyModel->getBeautyParams());
+}
+
+void OrvelLiveClassController::onBeautyRequestSuccess(const QString &response)
+{
+    m_beautyRequest = nullptr;
+    qInfo().noquote() << "OrvelLiveClassController::onBeautyRequestSuccess:" << response;
+    const QJsonObject data = QJsonDocument::fromJson(response.toUtf8()).object().value(QLatin1String("data")).toObject();
+    OvLiveBeautyParams params;
+    params.enabled = false;
+    const auto level = [&params](const QJsonObject &o, const char *key) {
+        params.levels.insert(QLatin1String(key), float(o.value(QLatin1String(key)).toDouble(0)));
+    };
+    for (const char *key : {"color_level", "red_level", "eye_bright", "tooth_whiten", "filter_level"})
+        level(data, key);
+    const QJsonObject blur = objectOf(data, "blur");
+    for (const char *key : {"accurate_beauty", "heavy_level", "blur_level"})
+        level(blur, key);
+    const QJsonObject shape = objectOf(data, "face_shape");
+    for (const char *key : {"face_shape", "eye_enlarging", "cheek_thinning", "intensity_forehead", "intensity_mouth",
+                            "intensity_chin", "face_shape_level"})
+        level(shape, key);
+    QStringList filters;
+    for (const QJsonValue &name : arrayOf(data, "filter_name")) {
+        if (name.isString())
+            filters << name.toString();
+    }
+    if (m_beautyModel) {
+        m_beautyModel->setBeautyEnabled(false);
+        m_beautyModel->setFilterList(filters);
+        m_beautyModel->setBeautyParams(params);
+    }
+    if (m_classWidget)
+        m_classWidget->setBeautyButtonVisible(false);
+    if (m_beautyModel)
+        m_beautyModel->setFilter(QStringLiteral("NoFilter"));
+    applyBeautyParams();
+}
+
+void OrvelLiveClassController::onBeautyRequestFail(int, int errCode, const QString &)
+{
+    m_beautyRequest = nullptr;
+    qInfo() << "beauty configuration failed, code" << errCode;
+    if (m_beautyModel) {
+        m_beautyModel->setFilter(QStringLiteral("NoFilter"));
+        m_beautyModel->setBeautyEnabled(false);
+    }
+    if (m_classWidget)
+        m_classWidget->setBeautyButtonVisible(false);
+    applyBeautyParams();
 }
 
 // ---- view binding ----------------------------------------------------------------------------

@@ -27,6 +27,10 @@ class OrvelTeaScheduleModel;
 //   joining --answer--> in class (window open, every controller entered)
 //   joining --failure / empty class id / leave--> not in class
 //   in class --quitClass--> not in class (104, window gone, every controller left, class-out report)
+//
+// An engine switch another client orders (682) runs apart from that:
+//   idle --682 naming another engine--> waiting (channel left; until the engine's first leave
+//   report or kEngineLeaveWaitMs) --> switched (controllers on the new engine, SWITCH_ENGINE, 683) --> idle
 class OrvelLiveClassController : public OrvelController
 {
     Q_OBJECT
@@ -35,6 +39,7 @@ public:
     static constexpr qint64 kStudentClassLimitMs = 3600000; // a student's class ends one hour after its start
     static constexpr qint64 kSwitchWindowMs = 600000;       // next class offered 10 minutes before the end
     static constexpr qint64 kExitTestAfterSecs = 1200;      // exit test opens 20 minutes after the start
+    static constexpr int kEngineLeaveWaitMs = 5000;         // an engine switch waits this long for the leave
 
     using Clock = std::function<qint64()>;
     // One row of the teacher's class list of the day: the class and its first student.
@@ -68,6 +73,9 @@ public:
     QTimer *checkTimer() { return &m_classCheck; }
     void setClockForTesting(Clock clock);
     void setTeacherRowsForTesting(TeacherRowsSource source);
+    // Test hook: a shorter wait for the engine's leave (0 restores kEngineLeaveWaitMs).
+    void setEngineLeaveWaitForTesting(int ms);
+    bool isEngineSwitchWaiting() const { return m_engineLeaveTimer.isActive(); }
 
     // The class information answer as logged: the live-engine keys replaced by asterisks.
     static QString maskedForLog(const QString &response);
@@ -88,6 +96,9 @@ public slots:
     void setPlayVolume(int level);
     void setVideoZoom(const QString &userId, bool cut);
     void saveSelfTip(const QString &tip, int page, const QString &mid, int materialType);
+    void onLiveUserLeave(const QString &uid);
+    void onBeautyRequestSuccess(const QString &response);
+    void onBeautyRequestFail(int errType, int errCode, const QString &err);
 
 private:
     void onJoinClass(const QString &event, const NxAny &data);
@@ -113,6 +124,10 @@ private:
     void onRcvUserLeave(const QString &userId);
     void onRcvSwitchClass(const QVariantMap &data);
     void setSwitchWaiting(bool waiting);
+    void onRcvSwitchRtc(const QVariantMap &data);
+    void sendSwitchRtcResultMsg();
+    void applyOwnSticker();
+    void applyBeautyParams();
     qint64 now() const;
 
     OrvelLiveClassModel *m_model = nullptr;
@@ -130,6 +145,10 @@ private:
     bool m_switchQuestionAsked = false;
     bool m_switchWaiting = false;
     QTimer m_classCheck;
+    QTimer m_engineLeaveTimer;
+    QMetaObject::Connection m_engineLeaveConnection;
+    int m_switchTarget = 0;       // rtc_sdk_type of the last 682 acted on
+    bool m_engineSwitchDone = true;
     Clock m_clock;
     TeacherRowsSource m_teacherRows;
 };

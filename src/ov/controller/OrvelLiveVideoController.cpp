@@ -16,6 +16,7 @@
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelTeacherCheck.h"
+#include "view/class/full/OrvelLiveFullView.h"
 #include "view/class/normal/video/OrvelLiveVideoItem.h"
 #include "view/class/normal/video/OrvelLiveVideoSignals.h"
 #include "view/class/normal/video/OrvelLiveVideoView.h"
@@ -302,6 +303,15 @@ void OrvelLiveVideoController::setupView(IOrvelView *newView)
     disconnectVideoItemSignals();
     videoView = candidate;
     videoViewMode = mode;
+    if (mode == 2) {
+        // The full view names the student under the small picture.
+        auto *full = dynamic_cast<OrvelLiveFullView *>(newView);
+        const OrvelUserInfo *student = store().getStudentUser();
+        if (full && student) {
+            full->setPraiseCount(student->likeCount);
+            full->setUserName(student->nickname);
+        }
+    }
     connectVideoItemSignals(videoView->getVideoItem(false));
     connectVideoItemSignals(videoView->getVideoItem(true));
 }
