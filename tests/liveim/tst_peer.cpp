@@ -13,6 +13,7 @@
 #include "view/common/OrvelMessagePresenter.h"
 
 #include "IOvLiveImEngine.h"
+#include "OvTestCamera.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +35,7 @@ private slots:
     void peerAndProgramExchangeMessages();
     void secondSignInFromAnotherProcessEndsTheClass();
     void badInputIsReportedAndSkipped();
+    void peersSeeEachOthersPicturesMutesAndEngineSwitch();
 
 private:
     bool startHub();
@@ -180,3 +182,55 @@ void TestPeer::badInputIsReportedAndSkipped()
 
 QTEST_MAIN(TestPeer)
 #include "tst_peer.moc"
+
+void TestPeer::peersSeeEachOthersPicturesMutesAndEngineSwitch()
+{
+    const StandInService::Account t = StandInService::teacher();
+    const StandInService::Account s = StandInService::student();
+    Peer teacher;
+    Peer student;
+    QVERIFY(teacher.start(deployPath, t.username, t.password, "teacher", classId));
+    QVERIFY(student.start(deployPath, s.username, s.password, "student", classId));
+    auto joinsOf = [](const Peer &peer) {
+        QStringList uids;
+        for (const QJsonObject &o : peer.events("live-join"))
+            uids << o.value("uid").toString();
+        return uids;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(joinsOf(student).contains(t.id) && joinsOf(teacher).contains(s.id),
+                              qPrintable(student.stderrText()), 20000);
+    QVERIFY(joinsOf(student).contains(QString()));
+
+    // Each sees the other's generated camera, in the other's colour, then a count each second.
+    QVERIFY(student.waitFor("live-first-frame"));
+    const QJsonObject first = student.events("live-first-frame").first();
+    QCOMPARE(first.value("uid").toString(), t.id);
+    QCOMPARE(first.value("width").toInt(), 320);
+    const QColor got(first.value("colour").toString());
+    const QColor want = OvTestCamera::colourOf(t.id);
+    QVERIFY2(qAbs(got.hue() - want.hue()) < 12, qPrintable(got.name() + " " + want.name()));
+    QVERIFY(student.waitFor("live-frames", 2));
+    QVERIFY(student.events("live-frames").last().value("count").toInt() > 3);
+    QVERIFY(teacher.waitFor("live-quality"));
+    QVERIFY(teacher.waitFor("live-level"));
+
+    // The student's camera off: the teacher is told.
+    student.send({{"engine", "mute-camera"}});
+    QVERIFY(teacher.waitFor("live-mute"));
+    QCOMPARE(teacher.events("live-mute").first(),
+             QJsonObject({{"event", "live-mute"}, {"uid", s.id}, {"kind", "camera"}, {"muted", true}}));
+
+    // The teacher moves to the other engine type: gone for the student until it follows.
+    teacher.send({{"engine", "switch"}, {"engineType", 1}});
+    QVERIFY(student.waitFor("live-leave"));
+    QCOMPARE(student.events("live-leave").first().value("uid").toString(), t.id);
+    const int studentJoins = joinsOf(student).size();
+    student.send({{"engine", "switch"}, {"engineType", 1}});
+    QVERIFY(student.waitFor("live-switched"));
+    QTRY_VERIFY_WITH_TIMEOUT(joinsOf(student).mid(studentJoins).contains(t.id), 20000);
+    QVERIFY(student.waitFor("live-first-frame", 2));
+
+    teacher.process.closeWriteChannel();
+    QVERIFY(teacher.process.waitForFinished(10000));
+    QCOMPARE(teacher.process.exitCode(), 0);
+}

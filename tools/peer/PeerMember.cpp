@@ -1,5 +1,7 @@
 #include "PeerMember.h"
 
+#include "PeerLive.h"
+
 #include "app/OrvelEvents.h"
 #include "controller/OrvelLiveMessageController.h"
 #include "http/OrvelHttpApi.h"
@@ -192,6 +194,8 @@ void PeerMember::enterClass()
     m_hub = std::make_unique<OrvelLiveMessageController>();
     m_hub->addMessageHandler(this);
     m_hub->onInvalidated();
+    m_live = std::make_unique<PeerLive>(m_uid, OrvelSessionData::instance().getClassId());
+    m_live->join();
     QStringList keys{QString::fromLatin1(OrvelLiveMessageController::MQTT_IM),
                      QString::fromLatin1(OrvelLiveMessageController::TENCENT_IM)};
     if (OvLiveEngineManager::instance().getCurEngineType() == OV_LIVE_ENGINE_TYPE_1)
@@ -246,6 +250,11 @@ void PeerMember::handleLine(const QByteArray &text)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
     const QJsonObject in = doc.object();
+    if (error.error == QJsonParseError::NoError && in.value(QStringLiteral("engine")).isString()) {
+        if (m_live)
+            m_live->command(in);
+        return;
+    }
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !in.value(QStringLiteral("type")).isDouble()) {
         QJsonObject line = lineOf("error");
         line.insert(QStringLiteral("step"), QStringLiteral("input"));
@@ -268,6 +277,8 @@ void PeerMember::finish(int code)
     if (m_finishing)
         return;
     m_finishing = true;
+    if (m_live)
+        m_live->leave();
     if (m_hub)
         m_hub->disponse();
     OrvelSessionData::instance().setInClass(false);

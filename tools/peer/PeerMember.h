@@ -10,12 +10,15 @@
 #include <memory>
 
 class OrvelLiveMessageController;
+class PeerLive;
 class OrvelRequest;
 
 // One member of a class without a window. Its life:
 //   signIn (service) -> class information -> the hub's engines sign in -> {"event":"ready"}
 //   -> stdin lines {"type":..,"data":{..},"receiver":".."} are sent, accepted messages printed
 //   -> end of stdin: leaves the class and exits 0.
+// Entering the class also joins the live engine's channel with the generated camera (PeerLive:
+// engine commands in, engine events out).
 // Every line it writes is one JSON object with "event": signed-in, class, im-login, ready, sent,
 // confirmed, message (type, data, sender), box, force-quit, error. Exit codes: 0 done, 2 usage,
 // 3 forced out of the class, 4 sign-in or class information failed.
@@ -58,6 +61,7 @@ private:
 
     Options m_options;
     std::unique_ptr<OrvelLiveMessageController> m_hub;
+    std::unique_ptr<PeerLive> m_live;
     QPointer<OrvelRequest> m_request;
     QString m_uid;
     std::unique_ptr<QSocketNotifier> m_stdin;

@@ -5,14 +5,21 @@
 
 #include "utils/OrvelDeployConfig.h"
 
+#include "OvTestCamera.h"
+
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Members' pictures are drawn into widgets that are never shown.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The peer's camera is always the generated one, labelled with its user id once joined.
+    OvTestCamera::setPlugged(true);
     QCoreApplication::setApplicationName(QStringLiteral("tarvo-peer"));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A class member without a window: JSON lines in, JSON lines out."));

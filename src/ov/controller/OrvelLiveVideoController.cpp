@@ -209,6 +209,9 @@ void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)
     OvLiveInitParams params;
     const auto &deploy = OrvelDeployConfig::instance();
     params.appId = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
+    // The engine's channel runs over the class's broker.
+    params.brokerHost = deploy.mqttHost();
+    params.brokerPort = deploy.mqttPort();
     if (!engine->init(params)) {
         qWarning() << "live engine init failed, type" << int(engine->engineType());
         return;
