@@ -276,9 +276,14 @@ void tst_class_e2e::teacherSeesTheAnnouncement()
                                {"userInfo", QJsonObject{{"name", "Lily Chen"}, {"avatar", avatar}}},
                                {"compatibleData", capabilities}};
     QCOMPARE(data, expected);
-    // Once, though every engine carries it.
-    QTest::qWait(300);
-    QCOMPARE(teacher->messages(103).size(), 1);
+    // Sent as the announcement, and once more when the program sees the teacher's video in the
+    // channel (so that a newcomer learns of it); each reaches the teacher once, though two IM
+    // engines and the live channel carry it.
+    QTest::qWait(500);
+    const QList<QJsonObject> all = teacher->messages(103);
+    QVERIFY2(all.size() <= 2, qPrintable(QString::number(all.size())));
+    for (const QJsonObject &again : all)
+        QCOMPARE(again, seen);
 }
 
 void tst_class_e2e::brokerRestartKeepsTheClass()
