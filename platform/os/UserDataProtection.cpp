@@ -8,7 +8,13 @@
 
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("TVP1");
+
+bool isProtectedForm(const QByteArray &data)
+{
+    return data.startsWith(kMagic)
+        && data.size() >= kMagic.size() + int(crypto_secretbox_NONCEBYTES) + int(crypto_secretbox_MACBYTES);
 }
+} // namespace
 
 UserDataProtection::UserDataProtection(std::shared_ptr<SecretKeyStore> store, const QString &keyName)
     : m_store(std::move(store))
@@ -23,7 +29,7 @@ UserDataProtection::~UserDataProtection()
 {
     m_answers.reset();
     for (Waiting &waiting : m_waiting)
-        sodium_memzero(waiting.plain.data(), size_t(waiting.plain.size()));
+        sodium_memzero(waiting.data.data(), size_t(waiting.data.size()));
     if (!m_key.isEmpty())
         sodium_memzero(m_key.data(), size_t(m_key.size()));
 }
@@ -101,7 +107,45 @@ void UserDataProtection::protectAsync(const QByteArray &plain, QObject *context,
         done(false, QByteArray(), QStringLiteral("no secret store"));
         return;
     }
-    m_waiting.push_back({plain, QPointer<QObject>(context), std::move(done)});
+    askForKey({true, plain, QPointer<QObject>(context),
+               [this, done = std::move(done)](bool keyReady, const QByteArray &data, const QString &error) {
+                   if (keyReady)
+                       done(true, seal(data), QString());
+                   else
+                       done(false, QByteArray(), error);
+               }});
+}
+
+void UserDataProtection::unprotectAsync(const QByteArray &protectedData, QObject *context, Opened done)
+{
+    // Answered at once when no store needs asking.
+    if (!isProtectedForm(protectedData) || m_key.size() == int(crypto_secretbox_KEYBYTES) || !m_store) {
+        QByteArray plain;
+        QString error;
+        const bool ok = unprotect(protectedData, &plain, &error);
+        done(ok, plain, error);
+        if (!plain.isEmpty())
+            sodium_memzero(plain.data(), size_t(plain.size()));
+        return;
+    }
+    askForKey({false, protectedData, QPointer<QObject>(context),
+               [this, done = std::move(done)](bool keyReady, const QByteArray &data, const QString &error) {
+                   if (!keyReady) {
+                       done(false, QByteArray(), error);
+                       return;
+                   }
+                   QByteArray plain;
+                   QString why;
+                   const bool ok = open(data, &plain, &why);
+                   done(ok, plain, why);
+                   if (!plain.isEmpty())
+                       sodium_memzero(plain.data(), size_t(plain.size()));
+               }});
+}
+
+void UserDataProtection::askForKey(Waiting waiting)
+{
+    m_waiting.push_back(std::move(waiting));
     // One question at a time: two key creations at once would leave data sealed under a lost key.
     if (m_asking)
         return;
@@ -128,6 +172,17 @@ void UserDataProtection::onKeyRead(int statusValue, const QByteArray &key, const
         finishWaiting(false, error);
         return;
     }
+    // No key yet: what waits to be opened cannot be, whatever key comes next; only sealing makes one.
+    std::vector<Waiting> sealing;
+    std::vector<Waiting> opening;
+    for (Waiting &entry : m_waiting)
+        (entry.createsKey ? sealing : opening).push_back(std::move(entry));
+    m_waiting.swap(sealing);
+    finish(opening, false, QStringLiteral("no key in the secret store"));
+    if (m_waiting.empty()) {
+        m_asking = false;
+        return;
+    }
     QByteArray fresh(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
     randombytes_buf(fresh.data(), size_t(fresh.size()));
     m_store->writeKeyAsync(m_keyName, fresh, m_answers.get(),
@@ -144,27 +199,39 @@ void UserDataProtection::finishWaiting(bool ok, const QString &error)
     m_asking = false;
     std::vector<Waiting> waiting;
     waiting.swap(m_waiting);
+    finish(waiting, ok, error);
+}
+
+void UserDataProtection::finish(std::vector<Waiting> &waiting, bool keyReady, const QString &error)
+{
     for (Waiting &entry : waiting) {
-        if (entry.context) {
-            if (ok)
-                entry.done(true, seal(entry.plain), QString());
-            else
-                entry.done(false, QByteArray(), error);
-        }
-        sodium_memzero(entry.plain.data(), size_t(entry.plain.size()));
+        if (entry.context)
+            entry.run(keyReady, entry.data, error);
+        if (!entry.data.isEmpty())
+            sodium_memzero(entry.data.data(), size_t(entry.data.size()));
     }
 }
 
 bool UserDataProtection::unprotect(const QByteArray &protectedData, QByteArray *plain, QString *error)
 {
-    const int header = kMagic.size() + int(crypto_secretbox_NONCEBYTES);
-    if (!protectedData.startsWith(kMagic) || protectedData.size() < header + int(crypto_secretbox_MACBYTES)) {
+    if (!isProtectedForm(protectedData)) {
         if (error)
             *error = QStringLiteral("not protected data");
         return false;
     }
     if (!loadKey(false, error))
         return false;
+    return open(protectedData, plain, error);
+}
+
+bool UserDataProtection::open(const QByteArray &protectedData, QByteArray *plain, QString *error) const
+{
+    if (!isProtectedForm(protectedData)) {
+        if (error)
+            *error = QStringLiteral("not protected data");
+        return false;
+    }
+    const int header = kMagic.size() + int(crypto_secretbox_NONCEBYTES);
     const auto *nonce = reinterpret_cast<const unsigned char *>(protectedData.constData() + kMagic.size());
     const auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
     const auto cipherSize = static_cast<unsigned long long>(protectedData.size() - header);

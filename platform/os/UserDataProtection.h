@@ -34,21 +34,32 @@ public:
     // otherwise once the store has answered (possibly much later, or never), and not at all when
     // the context is gone by then. Calls made while the store is being asked wait for the same answer.
     void protectAsync(const QByteArray &plain, QObject *context, Sealed done);
-    // False when the data is not ours, was altered, or the key is missing.
+    // False when the data is not ours, was altered, or the key is missing. Waits for the store;
+    // windows use unprotectAsync.
     bool unprotect(const QByteArray &protectedData, QByteArray *plain, QString *error);
 
+    using Opened = std::function<void(bool ok, const QByteArray &plain, const QString &error)>;
+    // unprotect without waiting for the store, answered as protectAsync is. A key missing from the
+    // store is not created for it.
+    void unprotectAsync(const QByteArray &protectedData, QObject *context, Opened done);
+
 private:
+    // A call waiting for the key: data is what it seals or opens, wiped once it has run.
     struct Waiting
     {
-        QByteArray plain;
+        bool createsKey = false;
+        QByteArray data;
         QPointer<QObject> context;
-        Sealed done;
+        std::function<void(bool keyReady, const QByteArray &data, const QString &error)> run;
     };
 
     bool loadKey(bool create, QString *error);
     QByteArray seal(const QByteArray &plain) const;
+    bool open(const QByteArray &protectedData, QByteArray *plain, QString *error) const;
+    void askForKey(Waiting waiting);
     void onKeyRead(int status, const QByteArray &key, const QString &error);
     void finishWaiting(bool ok, const QString &error);
+    void finish(std::vector<Waiting> &waiting, bool keyReady, const QString &error);
 
     std::shared_ptr<SecretKeyStore> m_store;
     QString m_keyName;

@@ -12,6 +12,9 @@ public:
 
     // Reads the devices again; the live object's onLiveDeviceUpdate follows.
     virtual void refreshDevices() = 0;
+    // As refreshDevices, without waiting for the read: listing sound devices can take a good part of
+    // a second, too long for a window that is about to show.
+    virtual void refreshDevicesLater() { refreshDevices(); }
     virtual const OvLiveDeviceMap &deviceMap() const = 0;
 
     // A selection of an unknown id is ignored. current*() give (name, id); the id is empty when none is in use.

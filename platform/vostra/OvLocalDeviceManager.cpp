@@ -51,12 +51,16 @@ OvLocalDeviceManager::OvLocalDeviceManager(OvLiveObject *liveObject, std::functi
     m_poll.setInterval(kPollIntervalMs);
     m_pool.setMaxThreadCount(1);
     connect(&m_poll, &QTimer::timeout, this, &OvLocalDeviceManager::poll);
+    m_laterRead.setSingleShot(true);
+    m_laterRead.setInterval(kLaterReadDelayMs);
+    connect(&m_laterRead, &QTimer::timeout, this, &OvLocalDeviceManager::readLater);
 }
 
 OvLocalDeviceManager::~OvLocalDeviceManager()
 {
     // A read in flight posts back to this object: it must end first.
     m_poll.stop();
+    m_laterRead.stop();
     m_pool.waitForDone();
     // Close every device before the lists and views go.
     m_player.reset();
@@ -96,6 +100,35 @@ QAudioDeviceInfo OvLocalDeviceManager::audioDevice(QAudio::Mode mode, const QStr
 void OvLocalDeviceManager::refreshDevices()
 {
     applyDevices(readDevices());
+}
+
+void OvLocalDeviceManager::refreshDevicesLater()
+{
+    // Reading competes with the start-up for the processor (the sound plugins load and read their
+    // configuration), so it waits a moment; calls meanwhile share the one read.
+    if (!m_laterRead.isActive())
+        m_laterRead.start();
+}
+
+void OvLocalDeviceManager::setLaterReadDelay(int ms)
+{
+    m_laterRead.setInterval(qMax(0, ms));
+}
+
+void OvLocalDeviceManager::readLater()
+{
+    const quint64 generation = m_generation;
+    m_pool.start([this, generation]() {
+        const OvLiveDeviceMap devices = readDevices();
+        QMetaObject::invokeMethod(
+            this,
+            [this, devices, generation]() {
+                // A refresh meanwhile read newer lists than these.
+                if (generation == m_generation)
+                    applyDevices(devices);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void OvLocalDeviceManager::applyDevices(const OvLiveDeviceMap &devices)

@@ -27,12 +27,15 @@ class OvLocalDeviceManager : public QObject, public IOvLiveDeviceManager
 
 public:
     static constexpr int kPollIntervalMs = 2000;
+    // How long refreshDevicesLater lets the program's first window come up before reading.
+    static constexpr int kLaterReadDelayMs = 1000;
 
     // localView gives the view the engine draws the own camera into (null when none).
     OvLocalDeviceManager(OvLiveObject *liveObject, std::function<IOvLiveVideoView *()> localView);
     ~OvLocalDeviceManager() override;
 
     void refreshDevices() override;
+    void refreshDevicesLater() override;
     const OvLiveDeviceMap &deviceMap() const override;
     void selectSpeaker(const QString &id) override;
     OvLiveDevice currentSpeaker() const override;
@@ -57,6 +60,7 @@ public:
     // How often the lists are read again while nobody calls refreshDevices.
     void setPollInterval(int ms);
     int pollInterval() const;
+    void setLaterReadDelay(int ms);
 
     // The lists as the system has them now.
     static OvLiveDeviceMap readDevices();
@@ -65,6 +69,7 @@ public:
 
 private:
     void poll();
+    void readLater();
     void applyDevices(const OvLiveDeviceMap &devices);
     OvLiveDevice findDevice(int type, const QString &id) const;
     void updateMicphoneTest();
@@ -80,6 +85,7 @@ private:
     bool m_cameraTest = false;
     bool m_micphoneTest = false;
     QTimer m_poll;
+    QTimer m_laterRead;
     QThreadPool m_pool;
     bool m_polling = false;
     quint64 m_generation = 0;

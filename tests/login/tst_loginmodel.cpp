@@ -28,6 +28,17 @@ bool waitForStoredPassword()
     return QTest::qWaitFor([] { return !storedObject().value("password").toString().isEmpty(); }, 15000);
 }
 
+// The password a model read back from the stored form, once the store has answered.
+QString restoredPassword(OrvelLoginModel &model)
+{
+    if (model.isPasswordPending()) {
+        QSignalSpy ready(&model, &OrvelLoginModel::rememberedPasswordReady);
+        if (!ready.wait(15000))
+            return QStringLiteral("<no answer from the store>");
+    }
+    return model.getLoginInfo().password;
+}
+
 OrvelLoginInfo form(const QString &user, const QString &password, int remember, int autoLogin)
 {
     OrvelLoginInfo info;
@@ -54,6 +65,8 @@ private slots:
     void noSecretStoreStoresNoPassword();
     void storeAnswersLate_data();
     void storeAnswersLate();
+    void rememberedPasswordWaitsForTheStore_data();
+    void rememberedPasswordWaitsForTheStore();
     void protectionRejectsForeignData();
 };
 
@@ -88,9 +101,9 @@ void tst_loginmodel::roundTripThroughSecretStore()
     QVERIFY2(!storedText().contains(QStringLiteral("1234")), qPrintable(storedText()));
 
     OrvelLoginModel next; // a new run reads the form back
+    QCOMPARE(restoredPassword(next), password);
     const OrvelLoginInfo info = next.getLoginInfo();
     QCOMPARE(info.username, QStringLiteral("student01"));
-    QCOMPARE(info.password, password);
     QCOMPARE(info.shouldRememberPassword, 1);
     QCOMPARE(info.shouldAutoLogin, 1);
     QCOMPARE(info.avatarUrl, QString());
@@ -99,7 +112,7 @@ void tst_loginmodel::roundTripThroughSecretStore()
     next.setLoginInfo(form(QStringLiteral("student02@example.com"), QStringLiteral("other"), 0, 1));
     QVERIFY(waitForStoredPassword());
     OrvelLoginModel third;
-    QCOMPARE(third.getLoginInfo().password, QStringLiteral("other"));
+    QCOMPARE(restoredPassword(third), QStringLiteral("other"));
     QCOMPARE(third.getLoginInfo().shouldRememberPassword, 0);
 }
 
@@ -167,7 +180,7 @@ void tst_loginmodel::keyGoneFromStore()
     OrvelIniValue::setUserValue(QStringLiteral("login/info"), altered);
     {
         OrvelLoginModel model;
-        QCOMPARE(model.getLoginInfo().password, QString());
+        QCOMPARE(restoredPassword(model), QString());
         QCOMPARE(model.getLoginInfo().username, QStringLiteral("u"));
     }
 
@@ -181,7 +194,7 @@ void tst_loginmodel::keyGoneFromStore()
     store->keys.clear();
     const int writes = store->writes;
     OrvelLoginModel model;
-    QCOMPARE(model.getLoginInfo().password, QString());
+    QCOMPARE(restoredPassword(model), QString());
     QCOMPARE(model.getLoginInfo().shouldRememberPassword, 1);
     QCOMPARE(store->writes, writes);
 }
@@ -240,8 +253,69 @@ void tst_loginmodel::storeAnswersLate()
         return;
     }
     QCOMPARE(store->keys.size(), 1);
+    store->holdAnswers = false;
     OrvelLoginModel next; // the last form's password, never the older one's
-    QCOMPARE(next.getLoginInfo().password, QStringLiteral("pass5678"));
+    QCOMPARE(restoredPassword(next), QStringLiteral("pass5678"));
+}
+
+void tst_loginmodel::rememberedPasswordWaitsForTheStore_data()
+{
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<QString>("password"); // what the model holds in the end
+    QTest::addColumn<int>("answers");
+    QTest::newRow("answers late with the key") << "agrees" << "pass1234" << 1;
+    QTest::newRow("refuses after its prompt") << "refuses" << "" << 1;
+    QTest::newRow("lost the key meanwhile") << "lost key" << "" << 1;
+    QTest::newRow("never answers") << "silent" << "" << 1;
+    QTest::newRow("a new form comes first") << "new form" << "typed" << 0;
+}
+
+void tst_loginmodel::rememberedPasswordWaitsForTheStore()
+{
+    // Reading the remembered password back never waits for the store: the form is there at once,
+    // the password follows when the store answers, or stays empty after the wait limit.
+    QFETCH(QString, store);
+    QFETCH(QString, password);
+    QFETCH(int, answers);
+    auto keys = std::make_shared<FakeKeyStore>();
+    OrvelLoginModel::setKeyStoreForTesting(keys);
+    {
+        OrvelLoginModel first;
+        first.setLoginInfo(form(QStringLiteral("student01"), QStringLiteral("pass1234"), 1, 1));
+        QVERIFY(waitForStoredPassword());
+    }
+    keys->holdAnswers = true;
+    const int readsBefore = keys->reads;
+    OrvelLoginModel model(QStringLiteral("orvel_login"), 100);
+    QSignalSpy ready(&model, &OrvelLoginModel::rememberedPasswordReady);
+    QVERIFY(model.isPasswordPending());
+    QCOMPARE(keys->heldCount(), 1);
+    QCOMPARE(keys->reads, readsBefore); // asked, not yet answered
+    QCOMPARE(model.getLoginInfo().username, QStringLiteral("student01"));
+    QCOMPARE(model.getLoginInfo().shouldAutoLogin, 1);
+    QCOMPARE(model.getLoginInfo().password, QString());
+
+    if (store == "agrees" || store == "refuses" || store == "lost key") {
+        keys->available = store != "refuses";
+        if (store == "lost key")
+            keys->keys.clear();
+        keys->answerHeld();
+    } else if (store == "new form") {
+        model.setLoginInfo(form(QStringLiteral("student01"), QStringLiteral("typed"), 1, 1));
+        QVERIFY(!model.isPasswordPending());
+        keys->answerHeld();
+    }
+    if (answers > 0 && ready.isEmpty())
+        QVERIFY(ready.wait(5000)); // the wait limit, for a store that never answers
+    QTest::qWait(150); // nothing more comes, not even from the limit
+    QCOMPARE(ready.size(), answers);
+    if (answers > 0)
+        QCOMPARE(ready.first().first().toString(), password);
+    QVERIFY(!model.isPasswordPending());
+    QCOMPARE(model.getLoginInfo().password, password);
+    QVERIFY(keys->keys.size() <= 1); // reading back never makes a key
+    if (store == "lost key")
+        QVERIFY(keys->keys.isEmpty());
 }
 
 void tst_loginmodel::protectionRejectsForeignData()

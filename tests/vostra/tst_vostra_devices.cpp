@@ -96,6 +96,7 @@ private slots:
     void init();
     void listsHoldTheServersDevicesAndTheTestCamera();
     void pollReportsOnlyChanges();
+    void laterRefreshReadsOnceOnTheWorker();
     void levelFollowsTheMicrophone_data();
     void levelFollowsTheMicrophone();
     void levelScale_data();
@@ -173,6 +174,24 @@ void TestVostraDevices::pollReportsOnlyChanges()
     // refreshDevices always reports, changed or not.
     devices->refreshDevices();
     QTRY_COMPARE(updates.count(), 6);
+}
+
+void TestVostraDevices::laterRefreshReadsOnceOnTheWorker()
+{
+    // The start-up's read: nothing is read while the caller waits, calls meanwhile share one read,
+    // and the lists arrive with one update.
+    OvLocalLiveEngine engine(OV_LIVE_ENGINE_TYPE_2);
+    auto *devices = static_cast<OvLocalDeviceManager *>(engine.deviceManager());
+    devices->setPollInterval(60000);
+    devices->setLaterReadDelay(50);
+    QSignalSpy updates(engine.liveObject(), &OvLiveObject::onLiveDeviceUpdate);
+    devices->refreshDevicesLater();
+    devices->refreshDevicesLater();
+    QVERIFY(devices->deviceMap().isEmpty());
+    QTRY_COMPARE(updates.count(), 1);
+    QVERIFY(ids(devices->deviceMap().value(OV_DEVICE_SPEAKER)).contains(kSpeaker));
+    QTest::qWait(150);
+    QCOMPARE(updates.count(), 1);
 }
 
 void TestVostraDevices::levelFollowsTheMicrophone_data()

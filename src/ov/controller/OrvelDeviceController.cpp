@@ -68,8 +68,9 @@ void OrvelDeviceController::connectLiveEngine()
     engineConnections << connect(object, &OvLiveObject::onLiveInvalidated, this, &OrvelDeviceController::onLiveInvalidated)
                       << connect(object, &OvLiveObject::onLiveDeviceUpdate, this, &OrvelDeviceController::onLiveDeviceUpdate)
                       << connect(object, &OvLiveObject::onLiveVolumeChange, this, &OrvelDeviceController::onLiveVolumeChange);
+    // Made at program start, before the first window: the lists follow on their own.
     if (IOvLiveDeviceManager *devices = engine->deviceManager())
-        devices->refreshDevices();
+        devices->refreshDevicesLater();
 }
 
 void OrvelDeviceController::disconnectLiveEngine()

@@ -29,6 +29,11 @@ OrvelLoginController::OrvelLoginController(const QString &name)
     : OrvelController(name)
 {
     model = dynamic_cast<OrvelLoginModel *>(getModel());
+    if (model)
+        connect(model, &OrvelLoginModel::rememberedPasswordReady, this, [this](const QString &password) {
+            if (window)
+                window->setRememberedPassword(password);
+        });
 }
 
 OrvelLoginController::~OrvelLoginController() = default;
@@ -60,7 +65,7 @@ void OrvelLoginController::setupView(IOrvelView *v)
     connect(window, &OrvelLoginWidget::cancelLoginRequested, this, &OrvelLoginController::cancelLogin);
     QPointer<OrvelLoginWidget> bound = window;
     if (model)
-        bound->setLoginInfo(model->getLoginInfo());
+        bound->setLoginInfo(model->getLoginInfo(), model->isPasswordPending());
     // setLoginInfo may start an automatic sign-in, whose outcome may already have replaced the window.
     if (!bound)
         return;

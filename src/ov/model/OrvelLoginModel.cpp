@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 const char *const OrvelLoginModel::kSettingsKey = "login/info";
 
@@ -30,10 +31,17 @@ using OrvelJson::numberOf;
 using OrvelJson::textOf;
 } // namespace
 
-OrvelLoginModel::OrvelLoginModel(const QString &name)
+OrvelLoginModel::OrvelLoginModel(const QString &name, int passwordWaitMs)
     : OrvelModel(name)
     , protection(std::make_unique<UserDataProtection>(keyStore(), QStringLiteral("login-password-key")))
+    , passwordWait(new QTimer(this))
 {
+    passwordWait->setSingleShot(true);
+    passwordWait->setInterval(passwordWaitMs);
+    connect(passwordWait, &QTimer::timeout, this, [this] {
+        qWarning() << "remembered password not restored: the secret store did not answer in time";
+        finishPasswordWait();
+    });
     loadLoginInfo();
 }
 
@@ -55,6 +63,7 @@ void OrvelLoginModel::loadLoginInfo()
         return;
     }
     const QJsonObject object = doc.object();
+    const quint64 load = ++loadNumber;
     avatarUrl = textOf(object, "avatarUrl");
     username = textOf(object, "username");
     shouldAutoLogin = numberOf(object, "shouldAutoLogin");
@@ -66,12 +75,25 @@ void OrvelLoginModel::loadLoginInfo()
     const QByteArray stored = QByteArray::fromBase64(textOf(object, "password").toLatin1());
     if (stored.isEmpty())
         return;
-    QByteArray plain;
-    QString error;
-    if (protection->unprotect(stored, &plain, &error))
-        password = QString::fromUtf8(plain);
-    else
-        qWarning() << "remembered password not restored:" << error;
+    passwordPending = true;
+    passwordWait->start();
+    protection->unprotectAsync(stored, this, [this, load](bool ok, const QByteArray &plain, const QString &error) {
+        // Too late, or a newer form or load has taken its place.
+        if (!passwordPending || load != loadNumber)
+            return;
+        if (ok)
+            password = QString::fromUtf8(plain);
+        else
+            qWarning() << "remembered password not restored:" << error;
+        finishPasswordWait();
+    });
+}
+
+void OrvelLoginModel::finishPasswordWait()
+{
+    passwordPending = false;
+    passwordWait->stop();
+    emit rememberedPasswordReady(password);
 }
 
 OrvelLoginInfo OrvelLoginModel::getLoginInfo() const
@@ -92,6 +114,8 @@ void OrvelLoginModel::setLoginInfo(const OrvelLoginInfo &info)
     shouldRememberPassword = info.shouldRememberPassword;
     shouldAutoLogin = info.shouldAutoLogin;
     const quint64 form = ++formNumber;
+    passwordPending = false;
+    passwordWait->stop();
 
     // The form goes to the settings at once, its password only once the secret store has
     // protected it: the store may wait for the user (a keyring's first prompt) or never answer,

@@ -65,6 +65,10 @@ void OrvelIniValue::setNormalValue(const QString &key, const QVariant &value)
     const QString path = getNormalConfig();
     qInfo() << "normal config:" << path;
     QSettings settings(path, QSettings::IniFormat);
+    // The same value again leaves the file alone: QSettings would rewrite and flush it to disk,
+    // which the start-up does twice for the language.
+    if (settings.contains(key) && settings.value(key) == value)
+        return;
     settings.setValue(key, value);
 }
 

@@ -367,7 +367,7 @@ void OrvelLoginWidget::onNetworkSetting()
     dialog->show();
 }
 
-void OrvelLoginWidget::setLoginInfo(const OrvelLoginInfo &info)
+void OrvelLoginWidget::setLoginInfo(const OrvelLoginInfo &info, bool passwordPending)
 {
     editMobile->setText(info.username);
     chkRememberPassword->setChecked(info.shouldRememberPassword == 1);
@@ -379,7 +379,29 @@ void OrvelLoginWidget::setLoginInfo(const OrvelLoginInfo &info)
         editMobile->setFocus();
     else
         editPassword->setFocus();
+    awaitingPassword = passwordPending;
+    rememberedUser = info.username;
+    if (passwordPending)
+        return;
     if (info.shouldAutoLogin == 1 && autoLoginAllowed)
+        onLogin();
+}
+
+void OrvelLoginWidget::setRememberedPassword(const QString &password)
+{
+    if (!awaitingPassword)
+        return;
+    awaitingPassword = false;
+    // The user has moved on meanwhile: signing in already, typing a password of their own, or
+    // another user's name.
+    if (stakedWidget->currentWidget() != loginPage || !editPassword->text().isEmpty()
+        || editMobile->text() != rememberedUser)
+        return;
+    if (!chkRememberPassword->isChecked() || password.isEmpty())
+        return;
+    editPassword->setText(password);
+    btnLogin->setEnabled(isInputValid());
+    if (chkAutoLogin->isChecked() && autoLoginAllowed)
         onLogin();
 }
 

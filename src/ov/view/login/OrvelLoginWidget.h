@@ -25,7 +25,12 @@ public:
     explicit OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent = nullptr);
     ~OrvelLoginWidget() override;
 
-    virtual void setLoginInfo(const OrvelLoginInfo &info);
+    // passwordPending: the remembered password is still being read; it comes with
+    // setRememberedPassword, and an automatic sign-in waits for it.
+    virtual void setLoginInfo(const OrvelLoginInfo &info, bool passwordPending = false);
+    // The remembered password once read (empty when it could not be): fills the password box unless
+    // the user has typed one meanwhile, then signs in if the form asks for an automatic sign-in.
+    void setRememberedPassword(const QString &password);
     virtual void showLoginError(int errType, int errCode, const QString &err);
     void showLoginCancelled();
     void setAvatar(const QString &path);
@@ -61,6 +66,8 @@ private:
     bool hasController() const;
 
     const bool autoLoginAllowed;
+    bool awaitingPassword = false;
+    QString rememberedUser; // whose password is awaited
 
     QFrame *widgetRoot = nullptr;
     QStackedWidget *stakedWidget = nullptr;
