@@ -109,7 +109,7 @@ QString describe(const QRect &r)
 
 } // namespace
 
-class tst_video_e2e : public QObject
+class tst_videotiles_e2e : public QObject
 {
     Q_OBJECT
 private slots:
@@ -133,7 +133,7 @@ private:
     QRect teacherArea; // where the teacher's band showed
 };
 
-bool tst_video_e2e::startTeacher()
+bool tst_videotiles_e2e::startTeacher()
 {
     const StandInService::Account t = StandInService::teacher();
     teacher = std::make_unique<PeerProcess>();
@@ -141,7 +141,7 @@ bool tst_video_e2e::startTeacher()
         && teacher->waitFor(QStringLiteral("ready"));
 }
 
-void tst_video_e2e::initTestCase()
+void tst_videotiles_e2e::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server (runs under xvfb-run)");
@@ -182,7 +182,7 @@ void tst_video_e2e::initTestCase()
     QVERIFY(!classWindow.isEmpty());
 }
 
-void tst_video_e2e::cleanupTestCase()
+void tst_videotiles_e2e::cleanupTestCase()
 {
     if (teacher)
         teacher->finish();
@@ -190,7 +190,7 @@ void tst_video_e2e::cleanupTestCase()
     RealProgram::stop(program);
 }
 
-void tst_video_e2e::bothTilesShowTheirPictures()
+void tst_videotiles_e2e::bothTilesShowTheirPictures()
 {
     QVERIFY(!classWindow.isEmpty());
     QRect studentArea;
@@ -234,7 +234,7 @@ void tst_video_e2e::bothTilesShowTheirPictures()
     QTRY_VERIFY_WITH_TIMEOUT(framesArrive(), 10000);
 }
 
-void tst_video_e2e::killedTeacherLeavesTheTileGrey()
+void tst_videotiles_e2e::killedTeacherLeavesTheTileGrey()
 {
     QVERIFY(teacher && !teacherArea.isNull());
     QVERIFY(greyShare(grabWindow(classWindow), teacherArea) < 0.2);
@@ -256,7 +256,7 @@ void tst_video_e2e::killedTeacherLeavesTheTileGrey()
     QVERIFY(!areaOf(shot, studentColour).isNull());
 }
 
-void tst_video_e2e::restartedTeacherComesBack()
+void tst_videotiles_e2e::restartedTeacherComesBack()
 {
     QVERIFY(!classWindow.isEmpty());
     QVERIFY2(startTeacher(), qPrintable(teacher->stderrText()));
@@ -266,5 +266,5 @@ void tst_video_e2e::restartedTeacherComesBack()
     QVERIFY(greyShare(grabWindow(classWindow), teacherArea) < 0.2);
 }
 
-QTEST_MAIN(tst_video_e2e)
-#include "tst_video_e2e.moc"
+QTEST_MAIN(tst_videotiles_e2e)
+#include "tst_videotiles_e2e.moc"
