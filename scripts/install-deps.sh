@@ -25,6 +25,10 @@ PACKAGES=(
   # devices, sound and video: QtMultimedia on GStreamer, a private PulseAudio in tests
   qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-tools pulseaudio pulseaudio-utils
+  # live sound: Opus codec for the engine's channel
+  libopus-dev
+  # live sound benchmark: the codec alone (opusenc/opusdec) beside the engine
+  opus-tools
   # settings: autostart entries are checked with desktop-file-validate
   desktop-file-utils
   # tests, screenshots and benchmarks

@@ -288,7 +288,7 @@ void OvBrokerChannel::handleStats(const QString &uid, const QByteArray &payload)
         return;
     }
     const auto clamp = [](const QJsonValue &v, double high) { return int(qBound(0.0, v.toDouble(), high)); };
-    emit m_liveObject->onLiveVolumeChange(uid, clamp(level, 100));
+    // The member's level is not taken from here: the engine reports it from the sound it decodes.
     emit m_liveObject->onLiveNetworkQuality(uid, clamp(tx, 6), clamp(rx, 6));
 }
 

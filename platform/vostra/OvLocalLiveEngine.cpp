@@ -5,9 +5,13 @@
 #include "OvLocalAudioMixer.h"
 #include "OvLocalChannelMessenger.h"
 #include "OvLocalDeviceManager.h"
+#include "OvAudioPacket.h"
 #include "OvCpuMonitor.h"
 #include "OvLinkQuality.h"
+#include "OvMediaPacket.h"
 #include "OvMicLevelMeter.h"
+#include "OvSoundEngine.h"
+#include "OvSoundFormat.h"
 #include "OvTestCamera.h"
 #include "OvVideoReceiver.h"
 #include "OvVideoSender.h"
@@ -19,7 +23,8 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
     : m_type(type)
     , m_liveObject(std::make_unique<OvLiveObject>())
     , m_devices(std::make_unique<OvLocalDeviceManager>(m_liveObject.get(), [this]() { return localView(); }))
-    , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get()))
+    , m_sound(std::make_unique<OvSoundEngine>())
+    , m_mixer(std::make_unique<OvLocalAudioMixer>(m_liveObject.get(), m_sound.get(), [this]() { startSound(); }))
     , m_channel(std::make_unique<OvBrokerChannel>(m_liveObject.get(), type))
     , m_messenger(std::make_unique<OvLocalChannelMessenger>(this, m_channel.get()))
     , m_receiver(std::make_unique<OvVideoReceiver>([this](const QString &uid) { return drawTarget(uid); }))
@@ -28,6 +33,36 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
 {
     OvVideoReceiver *receiver = m_receiver.get();
     m_channel->setMediaSink([receiver](const QString &uid, const QByteArray &packet) { receiver->takePacket(uid, packet); });
+    // Sound frames travel as media packets of their own kind beside the pictures.
+    OvSoundEngine *sound = m_sound.get();
+    m_receiver->setOtherKindSink([sound](const QString &uid, const OvMediaPacket &packet) {
+        if (packet.kind != OvMediaPacket::Audio)
+            return;
+        OvAudioPacket frame;
+        frame.sequence = packet.sequence;
+        frame.captureUs = packet.captureMs * 1000;
+        frame.opus = packet.data;
+        // A frame of a size no encoder makes goes in empty, so the sound side drops and counts it.
+        const bool sane = !frame.opus.isEmpty() && frame.opus.size() <= OvSoundFormat::kMaxOpusBytes;
+        sound->receive(uid, sane ? frame.serialize() : QByteArray());
+    });
+    QObject::connect(m_sound.get(), &OvSoundEngine::packetReady, m_channel.get(), [this](const QByteArray &bytes) {
+        const auto frame = OvAudioPacket::parse(bytes);
+        if (!frame || !m_channel->isConnected())
+            return;
+        OvMediaPacket packet;
+        packet.kind = OvMediaPacket::Audio;
+        packet.sequence = frame->sequence;
+        packet.captureMs = frame->captureUs / 1000;
+        packet.data = frame->opus;
+        m_channel->publishMedia(packet.encode());
+    });
+    // The other members' levels come from their sound as it was decoded here (the own level from
+    // the microphone, below).
+    QObject::connect(m_sound.get(), &OvSoundEngine::levelChanged, m_liveObject.get(), [this](const QString &uid, int level) {
+        if (!uid.isEmpty() && m_inChannel)
+            emit m_liveObject->onLiveVolumeChange(uid, level);
+    });
     QObject::connect(m_sender.get(), &OvVideoSender::framePicked, m_sender.get(), [this](const QImage &frame) {
         // The device test draws the own view itself while it runs.
         IOvLiveVideoView *view = localView();
@@ -46,8 +81,10 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
         }
     });
     QObject::connect(m_liveObject.get(), &OvLiveObject::onLiveUserLeave, m_liveObject.get(), [this](const QString &uid) {
-        if (!uid.isEmpty())
+        if (!uid.isEmpty()) {
             m_receiver->forget(uid);
+            m_sound->removeMember(uid);
+        }
     });
     QObject::connect(m_cpu.get(), &OvCpuMonitor::highLoad, m_liveObject.get(), &OvLiveObject::onHighCpuWarning);
     m_statsTimer.setInterval(kStatsIntervalMs);
@@ -175,6 +212,7 @@ void OvLocalLiveEngine::startLocalStream()
         return;
     m_localStream = true;
     updateMedia();
+    updateSending();
 }
 
 void OvLocalLiveEngine::leaveChannel()
@@ -183,6 +221,7 @@ void OvLocalLiveEngine::leaveChannel()
         return;
     m_inChannel = false;
     m_localStream = false;
+    m_sound->stop();
     updateMedia();
     m_receiver->reset();
     m_lastRoundTrip = -1;
@@ -204,6 +243,7 @@ void OvLocalLiveEngine::muteLocalAudio(bool mute)
     if (mute == m_localAudioMuted)
         return;
     m_localAudioMuted = mute;
+    updateSending();
     updateMedia();
     if (m_inChannel)
         m_liveObject->postSignal(&OvLiveObject::onLiveDeviceMute, QString(), 1, mute);
@@ -254,6 +294,7 @@ void OvLocalLiveEngine::muteRemoteVideo(quint64 uid, bool mute)
 void OvLocalLiveEngine::setPlaybackVolume(int volume)
 {
     m_playbackVolume = qBound(0, volume, 400);
+    m_sound->setPlaybackVolume(m_playbackVolume);
 }
 
 void OvLocalLiveEngine::setLogPath(const QString &path)
@@ -294,6 +335,7 @@ bool OvLocalLiveEngine::joinChannel(const OvLiveJoinParams &params)
     }
     m_join = params;
     m_inChannel = true;
+    startSound();
     return true;
 }
 
@@ -432,4 +474,38 @@ void OvLocalLiveEngine::retarget(VideoTarget &target, IOvLiveVideoView *view)
     if (old && old != view)
         old->clearFrame();
     target = makeTarget(view);
+}
+
+void OvLocalLiveEngine::startSound()
+{
+    // The devices the device services chose (ids are the sound system's device names).
+    m_sound->setDevices(m_devices->currentMicphone().second, m_devices->currentSpeaker().second);
+    m_sound->setPlaybackVolume(m_playbackVolume);
+    updateSending();
+    m_sound->start();
+}
+
+void OvLocalLiveEngine::updateSending()
+{
+    // Only a started stream of a member whose microphone is on reaches the channel.
+    m_sound->setSending(m_inChannel && m_localStream && !m_localAudioMuted);
+}
+
+void OvLocalLiveEngine::muteRemoteAudio(const QString &uid, bool mute)
+{
+    if (mute)
+        m_mutedRemoteAudio.insert(uid);
+    else
+        m_mutedRemoteAudio.remove(uid);
+    m_sound->setRemoteMuted(uid, mute);
+}
+
+bool OvLocalLiveEngine::isRemoteAudioMuted(const QString &uid) const
+{
+    return m_mutedRemoteAudio.contains(uid);
+}
+
+OvSoundEngine *OvLocalLiveEngine::sound() const
+{
+    return m_sound.get();
 }

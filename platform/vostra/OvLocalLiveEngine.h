@@ -19,6 +19,7 @@ class OvVideoReceiver;
 class OvVideoSender;
 class OvLocalChannelMessenger;
 class OvLocalDeviceManager;
+class OvSoundEngine;
 
 // The engine of both types without a media service: init, start, join and leave behave as with a
 // real engine (signals queued), views are kept (and forgotten when their widget goes away), and
@@ -75,6 +76,12 @@ public:
     OvVideoSender *videoSender() const;
     OvCpuMonitor *cpuMonitor() const;
 
+    // Stops (true) or resumes playing a member's sound here; its level is still reported.
+    void muteRemoteAudio(const QString &uid, bool mute);
+    bool isRemoteAudioMuted(const QString &uid) const;
+    // The engine's live sound (microphone, speaker, the other members, the mixer's file).
+    OvSoundEngine *sound() const;
+
     // Whether the App ID has the form of the engine type.
     static bool isValidAppId(OvLiveEngineType type, const QString &appId);
 
@@ -87,6 +94,8 @@ private:
     };
     static VideoTarget makeTarget(IOvLiveVideoView *view);
     static void retarget(VideoTarget &target, IOvLiveVideoView *view);
+    void startSound();
+    void updateSending();
     // Starts or stops the camera, the microphone meter and the reports after a change of state.
     void updateMedia();
     QString cameraInUse() const;
@@ -96,6 +105,7 @@ private:
     OvLiveEngineType m_type;
     std::unique_ptr<OvLiveObject> m_liveObject;
     std::unique_ptr<OvLocalDeviceManager> m_devices;
+    std::unique_ptr<OvSoundEngine> m_sound;
     std::unique_ptr<OvLocalAudioMixer> m_mixer;
     std::unique_ptr<OvBrokerChannel> m_channel;
     std::unique_ptr<OvLocalChannelMessenger> m_messenger;
@@ -108,6 +118,7 @@ private:
     VideoTarget m_localView;
     QMap<quint64, VideoTarget> m_remoteViews;
     QSet<quint64> m_mutedRemoteVideo;
+    QSet<QString> m_mutedRemoteAudio;
     int m_playbackVolume = 100;
     QString m_logPath;
     OvLiveBeautyParams m_beauty;

@@ -8,6 +8,7 @@
 #include "utils/OrvelRole.h"
 #include "view/class/OrvelLiveClassWidget.h"
 #include "view/class/normal/OrvelNormalLiveView.h"
+#include "utils/OrvelViewIds.h"
 #include "view/class/normal/courseware/OrvelLiveCoursewareWidget.h"
 #include "view/class/prize/OrvelLiveTeaPrizeView.h"
 #include "view/component/MMessageToast.h"
@@ -58,6 +59,8 @@ private slots:
     void studentOneHourLimit_data();
     void studentOneHourLimit();
     void teacherSwitchWaitsForItsOwnConfirmation();
+    void nextClassComesFromTheTeacherSchedule_data();
+    void nextClassComesFromTheTeacherSchedule();
     void memberFollowsOnlyTheTeachersSwitch_data();
     void memberFollowsOnlyTheTeachersSwitch();
 
@@ -750,6 +753,46 @@ void tst_classcontroller::teacherSwitchWaitsForItsOwnConfirmation()
         return in;
     };
     QTRY_COMPARE_WITH_TIMEOUT(sortedIn(), QStringList({"5000500/0", "5000501/1"}), 15000);
+}
+
+void tst_classcontroller::nextClassComesFromTheTeacherSchedule_data()
+{
+    // Rows of the teacher's list as "class:first student,other student".
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("the next row, same student") << QStringList{"5000499:30002", "5000500:30001", "5000501:30001"} << "5000501";
+    QTest::newRow("the next row, another student") << QStringList{"5000500:30001", "5000501:30002,30001"} << "";
+    QTest::newRow("the class is the last row") << QStringList{"5000499:30001", "5000500:30001"} << "";
+    QTest::newRow("the class is not in the list") << QStringList{"5000501:30001", "5000502:30001"} << "";
+    QTest::newRow("no list fetched") << QStringList{} << "";
+}
+
+void tst_classcontroller::nextClassComesFromTheTeacherSchedule()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, next);
+    setUp(OrvelRole::TEACHER, true);
+    auto *schedule = dynamic_cast<OrvelTeaScheduleModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::TEA_SCHEDULE));
+    QVERIFY(schedule);
+    schedule->clearClassList();
+    for (const QString &row : rows) {
+        OrvelTeaClassInfo info;
+        info.id = row.section(':', 0, 0);
+        for (const QString &student : row.section(':', 1).split(',')) {
+            OrvelTeaClassStudentInfo s;
+            s.id = student;
+            info.students << s;
+        }
+        schedule->addClassInfo(info);
+    }
+    QJsonObject data = sampleAnswer("5000500");
+    data.insert("cs_ts", QJsonObject{{"server_local_ts", 1767225600000.0}});
+    f.clock = 0;
+    QVERIFY(joinWithAnswer(data));
+    OrvelSessionData::instance().getUser("30001")->inClass = true;
+    f.clock = 16 * 60000; // within the last 10 minutes of the 25
+    QCOMPARE(f.controller->getSwitchClassId(), next);
+    schedule->clearClassList();
 }
 
 void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch_data()

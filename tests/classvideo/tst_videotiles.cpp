@@ -5,6 +5,7 @@
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "utils/OrvelTranslator.h"
 #include "view/class/full/OrvelLiveFullVideoItem.h"
 #include "view/class/normal/video/OrvelNormalLiveVideoItem.h"
 #include "view/class/normal/video/OrvelNormalLiveVideoWidget.h"
@@ -54,6 +55,7 @@ private slots:
     void fullTile();
     void fullTileCameraClosed();
     void outsideTextStaysPlainAndInsideTheTile();
+    void textsFollowTheLanguage();
 
 private:
     // Own record with the given role; the teacher, student and observer records beside it.
@@ -123,7 +125,7 @@ void tst_videotiles::buttonsByRoleAndHover_data()
     QTest::addColumn<QString>("tileOf");   // uid shown on the tile
     QTest::addColumn<bool>("inChannel");   // the tile's member
     QTest::addColumn<bool>("teacherInChannel");
-    QTest::addColumn<int>("hover");        // 0 never, 1 entered, 2 entered and left
+    QTest::addColumn<int>("hover");        // 0 never, 1 entered, 2 entered and left, 3 entered before the record
     QTest::addColumn<QString>("visible");
 
     // The teacher's own tile: microphone and sticker; camera and cut only under the mouse.
@@ -142,6 +144,8 @@ void tst_videotiles::buttonsByRoleAndHover_data()
     // The student edition: own microphone disabled, no hand control, no sticker, ever.
     QTest::newRow("student own") << 1 << kSelf << true << true << 0 << "btnAudio(off) praiseWidget lblSignal";
     QTest::newRow("student own hovered") << 1 << kSelf << true << true << 1 << "btnAudio(off) btnCamera praiseWidget lblSignal";
+    QTest::newRow("student own, under the mouse from the start") << 1 << kSelf << true << true << 3
+                                                                 << "btnAudio(off) praiseWidget labelName lblSignal";
     QTest::newRow("student own hover left") << 1 << kSelf << true << true << 2 << "btnAudio(off) praiseWidget lblSignal";
     QTest::newRow("student on teacher") << 1 << kTeacher << true << true << 0 << "btnAudio(off) labelName";
     QTest::newRow("student on teacher hovered") << 1 << kTeacher << true << true << 1 << "btnAudio(off) labelName";
@@ -174,14 +178,18 @@ void tst_videotiles::buttonsByRoleAndHover()
     seatMembers(ownRole, teacherInChannel);
     OrvelNormalLiveVideoItem tile;
     tile.show();
-    OrvelUserInfo info = *OrvelSessionData::instance().getUser(tileOf);
-    info.inChannel = inChannel;
-    tile.updateUserInfo(info);
-    if (hover >= 1) {
+    if (hover == 3) {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(&tile, &enter);
     }
-    if (hover >= 2) {
+    OrvelUserInfo info = *OrvelSessionData::instance().getUser(tileOf);
+    info.inChannel = inChannel;
+    tile.updateUserInfo(info);
+    if (hover == 1 || hover == 2) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(&tile, &enter);
+    }
+    if (hover == 2) {
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(&tile, &leave);
     }
@@ -467,6 +475,37 @@ void tst_videotiles::outsideTextStaysPlainAndInsideTheTile()
     QVERIFY(tile->width() <= 280);
     QVERIFY(name->geometry().right() <= tile->width());
     QVERIFY(notice->geometry().right() <= tile->width());
+}
+
+void tst_videotiles::textsFollowTheLanguage()
+{
+    OrvelHelper::setRoleTypeForTesting(OrvelRole::TEACHER);
+    seatMembers(OrvelRole::TEACHER, true);
+    OrvelNormalLiveVideoItem own;
+    OrvelNormalLiveVideoItem other;
+    OrvelLiveFullVideoItem full;
+    OrvelUserInfo self = member(kSelf, OrvelRole::TEACHER, true);
+    own.updateUserInfo(self);
+    OrvelUserInfo student = member(kStudent, OrvelRole::STUDENT, false);
+    other.updateUserInfo(student);
+    student.inChannel = true;
+    student.cameraMuted = true;
+    full.updateUserInfo(student);
+    auto name = [&own] { return own.findChild<OrvelElidedLabel *>(QStringLiteral("labelName"))->fullText(); };
+    auto state = [&other] { return other.findChild<QLabel *>(QStringLiteral("labelVideoInfo"))->text(); };
+    QCOMPARE(name(), QStringLiteral("Me"));
+    QCOMPARE(state(), QStringLiteral("Nick200 already left classroom."));
+
+    OrvelTranslator::install(QStringLiteral("ZH_CN"));
+    QCoreApplication::processEvents();
+    QCOMPARE(name(), QStringLiteral("我"));
+    QCOMPARE(state(), QStringLiteral("Nick200 已离开教室。"));
+    QCOMPARE(full.stateLabel()->text(), QStringLiteral("摄像头未开启"));
+
+    OrvelTranslator::install(QStringLiteral("EN_US"));
+    QCoreApplication::processEvents();
+    QCOMPARE(name(), QStringLiteral("Me"));
+    QCOMPARE(full.stateLabel()->text(), QStringLiteral("Camera is not open"));
 }
 
 QTEST_MAIN(tst_videotiles)

@@ -1,42 +1,18 @@
 // The real program under Xvfb: started against the stand-in service, signed in by real X input
 // typed into its sign-in window (xdotool), and moved on to the student's home window.
 #include "DeployStandIn.h"
+#include "RealProgram.h"
 #include "StandInService.h"
 #include "TestSupport.h"
+#include "XdoTool.h"
 
 #include "utils/OrvelHelper.h"
 
 #include <QProcess>
 #include <QtTest>
 
-namespace {
-// One xdotool call: true when it succeeded, its standard output in *out.
-bool xdotool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
-
-QString windowName(const QString &id)
-{
-    QString name;
-    xdotool({"getwindowname", id}, &name);
-    return name;
-}
-
-QStringList visibleWindows(qint64 pid)
-{
-    QString out;
-    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, &out);
-    return out.split('\n', Qt::SkipEmptyParts);
-}
-} // namespace
+using XdoTool::visibleWindows;
+using XdoTool::windowName;
 
 class tst_login_e2e : public QObject
 {
@@ -60,27 +36,12 @@ void tst_login_e2e::initTestCase()
     const QString deploy = TestSupport::testTmpDir() + "/tarvo-deploy.ini";
     QVERIFY(DeployStandIn::writeFile(standin, deploy));
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TARVO_DEPLOY_CONFIG", deploy);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    // No secret store here: the program must go on and simply not remember the password.
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + TestSupport::testTmpDir() + "/no-bus");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(TestSupport::binaryDir() + "/bin/tarvo", QStringList());
-    QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
+    QVERIFY2(RealProgram::start(program, "tarvo", RealProgram::environment(deploy)), qPrintable(program.errorString()));
 }
 
 void tst_login_e2e::cleanupTestCase()
 {
-    if (program.state() == QProcess::NotRunning)
-        return;
-    program.terminate();
-    if (!program.waitForFinished(10000)) {
-        program.kill();
-        program.waitForFinished(5000);
-    }
+    RealProgram::stop(program);
 }
 
 void tst_login_e2e::typedSignInReachesHomeWindow()
@@ -94,13 +55,8 @@ void tst_login_e2e::typedSignInReachesHomeWindow()
     QVERIFY(standin.requestsTo("/PcStudents/login").isEmpty());
 
     // Real X input: click into the e-mail box, type, tab to the password, type, Return.
-    xdotool({"windowfocus", login}); // without a window manager the click below decides
-    QVERIFY(xdotool({"mousemove", "--sync", "--window", login, "320", "270", "click", "1"}));
     const auto account = StandInService::student();
-    QVERIFY(xdotool({"type", "--delay", "20", account.username}));
-    QVERIFY(xdotool({"key", "Tab"}));
-    QVERIFY(xdotool({"type", "--delay", "20", account.password}));
-    QVERIFY(xdotool({"key", "Return"}));
+    QVERIFY(XdoTool::typeSignIn(login, account.username, account.password));
 
     QTRY_COMPARE_WITH_TIMEOUT(standin.requestsTo("/PcStudents/login").size(), 1, 20000);
     const StandInService::Request sent = standin.requestsTo("/PcStudents/login").first();

@@ -5,6 +5,7 @@
 #include "DeployStandIn.h"
 #include "StandInService.h"
 #include "TestSupport.h"
+#include "XdoTool.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,30 +15,10 @@
 #include <QtTest>
 
 namespace {
-bool xdotool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
-
+using XdoTool::windowName;
 QStringList visibleWindows(const QStringList &filter)
 {
-    QString out;
-    xdotool(QStringList{"search", "--onlyvisible"} + filter, &out);
-    return out.split('\n', Qt::SkipEmptyParts);
-}
-
-QString windowName(const QString &id)
-{
-    QString name;
-    xdotool({"getwindowname", id}, &name);
-    return name;
+    return XdoTool::search(filter);
 }
 
 // Visible windows of a dialog's size or more that are not the program's: the keyring's prompt.
@@ -47,7 +28,7 @@ QStringList otherWindows(const QStringList &ownFilter)
     QStringList found;
     for (const QString &id : visibleWindows({"--name", ""})) {
         QString geometry;
-        if (own.contains(id) || !xdotool({"getwindowgeometry", "--shell", id}, &geometry))
+        if (own.contains(id) || !XdoTool::run({"getwindowgeometry", "--shell", id}, &geometry))
             continue;
         int width = 0;
         int height = 0;
@@ -135,13 +116,8 @@ void tst_login_freshkeyring::promptDoesNotHoldTheSignIn()
     const QString title = windowName(login);
 
     // Every sign-in hands its password to the store to be protected.
-    xdotool({"windowfocus", login});
-    QVERIFY(xdotool({"mousemove", "--sync", "--window", login, "320", "270", "click", "1"}));
     const auto account = StandInService::student();
-    QVERIFY(xdotool({"type", "--delay", "20", account.username}));
-    QVERIFY(xdotool({"key", "Tab"}));
-    QVERIFY(xdotool({"type", "--delay", "20", account.password}));
-    QVERIFY(xdotool({"key", "Return"}));
+    QVERIFY(XdoTool::typeSignIn(login, account.username, account.password));
 
     // The sign-in goes through and the home window comes, while the keyring's prompt (if the
     // desktop shows one) is still waiting for its answer.

@@ -3,6 +3,7 @@
 // Shared by the schedule tests: a signed-in student against the stand-in, and a recorder of
 // event-bus traffic.
 #include "DeployStandIn.h"
+#include "SignInSupport.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -41,25 +42,10 @@ inline bool deploy(const StandInService &standin)
 inline bool signInStudent(int role = 1)
 {
     const StandInService::Account account = StandInService::student();
-    OrvelRequest *request = OrvelHttpApi::requestStudentLogin(account.username, account.password);
-    QString answer;
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(request, &OrvelRequest::onSuccess, [&](const QString &response) { answer = response; });
-    QObject::connect(request, &OrvelRequest::onFinish, &loop, [&] { done = true; loop.quit(); });
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec();
-    if (answer.isEmpty())
+    const OrvelUserInfo user
+        = SignInSupport::signIn(OrvelHttpApi::requestStudentLogin(account.username, account.password), role);
+    if (user.uid.isEmpty())
         return false;
-    const QJsonObject data = QJsonDocument::fromJson(answer.toUtf8()).object().value(QLatin1String("data")).toObject();
-    OrvelUserInfo user;
-    user.uid = data.value(QLatin1String("id")).toVariant().toString();
-    user.nickname = data.value(QLatin1String("nickname")).toString();
-    user.avatarUrl = data.value(QLatin1String("avatar")).toString();
-    user.avatarLocalPath = OrvelImageUtils::localPathFor(user.avatarUrl);
-    user.isSelf = true;
-    user.role = role;
     OrvelSessionData::instance().addUser(user);
     return !user.uid.isEmpty();
 }

@@ -1,5 +1,6 @@
 // The student schedule controller against the stand-in service, with the real home window bound.
 #include "EventRecorder.h"
+#include "ListFailureRows.h"
 #include "ScheduleTestSupport.h"
 #include "UrlCatcher.h"
 
@@ -178,16 +179,7 @@ void tst_schedule_controller::bindingLoadsTheWeekAndRefreshesWhileBound()
 
 void tst_schedule_controller::dayCountFailures_data()
 {
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<bool>("inClass");
-    QTest::addColumn<bool>("signedOut");
-    QTest::newRow("401, not in class") << "401" << false << true;
-    QTest::newRow("401 in class") << "401" << true << false;
-    QTest::newRow("session expired") << "expired" << false << true;
-    QTest::newRow("500") << "500" << false << false;
-    QTest::newRow("HTTP 502") << "status502" << false << false;
-    QTest::newRow("no answer at all (errCode 0)") << "refused" << false << true;
-    QTest::newRow("answer not JSON") << "html" << false << false;
+    addListFailureRows();
 }
 
 void tst_schedule_controller::dayCountFailures()
@@ -200,17 +192,9 @@ void tst_schedule_controller::dayCountFailures()
     OrvelSessionData::instance().setInClass(inClass);
 
     const QString path = QStringLiteral("/new/NV1/PcStudents/getBookedClassListNew");
-    if (failure == QLatin1String("401"))
-        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 401}, {"errorMsg", "please login"}}));
-    else if (failure == QLatin1String("500"))
-        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 500}}));
-    else if (failure == QLatin1String("status502"))
-        QVERIFY(standin.setFault({{"path", path}, {"status", 502}}));
-    else if (failure == QLatin1String("html"))
-        QVERIFY(standin.setFault({{"path", path}, {"body", "<html>busy</html>"}}));
-    else if (failure == QLatin1String("expired"))
-        QVERIFY(standin.expireSessions());
-    else {
+    if (failure != QLatin1String("refused")) {
+        QVERIFY2(standin.setNamedFailure(failure, path), qPrintable(standin.errorString()));
+    } else {
         // Every line at a closed port: the request fails without an HTTP status.
         const QString dead = TestSupport::testTmpDir() + QStringLiteral("/dead-deploy.ini");
         QSettings ini(dead, QSettings::IniFormat);

@@ -5,6 +5,7 @@
 #include "DeployStandIn.h"
 #include "StandInService.h"
 #include "TestSupport.h"
+#include "XdoTool.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -16,24 +17,7 @@
 #include <csignal>
 
 namespace {
-bool xdotool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
-
-QStringList visibleWindows(qint64 pid)
-{
-    QString out;
-    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, &out);
-    return out.split('\n', Qt::SkipEmptyParts);
-}
+using XdoTool::visibleWindows;
 
 // Processes whose executable is the given file.
 QList<qint64> processesOf(const QString &exe)
@@ -121,13 +105,8 @@ class tst_update_e2e : public QObject
         const qint64 pid = pids.first();
         QString login;
         QTRY_VERIFY_WITH_TIMEOUT(!(login = visibleWindows(pid).value(0)).isEmpty(), 20000);
-        xdotool({"windowfocus", login});
-        xdotool({"mousemove", "--sync", "--window", login, "320", "270", "click", "1"});
         const auto account = StandInService::student();
-        xdotool({"type", "--delay", "20", account.username});
-        xdotool({"key", "Tab"});
-        xdotool({"type", "--delay", "20", account.password});
-        xdotool({"key", "Return"});
+        XdoTool::typeSignIn(login, account.username, account.password);
         QTRY_COMPARE_WITH_TIMEOUT(standin.requestsTo("/PcStudents/login").size(), 1, 20000);
         *started = pid;
     }
@@ -192,8 +171,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!standin.requestsTo("/Public/orvelVersion").isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT([&] {
             for (const QString &id : visibleWindows(old)) {
-                QString name;
-                xdotool({"getwindowname", id}, &name);
+                const QString name = XdoTool::windowName(id);
                 if (name == QString::fromUtf8("更新") || name == "update") {
                     dialog = id;
                     return true;
@@ -201,8 +179,8 @@ private slots:
             }
             return false;
         }(), 20000);
-        xdotool({"windowfocus", dialog});
-        QVERIFY(xdotool({"key", "--window", dialog, "Return"}));
+        XdoTool::run({"windowfocus", dialog});
+        QVERIFY(XdoTool::run({"key", "--window", dialog, "Return"}));
 
         QTRY_COMPARE_WITH_TIMEOUT(current(), QStringLiteral("2.0.5.0"), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(old))

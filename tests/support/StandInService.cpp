@@ -284,6 +284,22 @@ bool StandInService::expireSessions()
     return control("POST", "sessions/expire", QByteArray());
 }
 
+bool StandInService::setNamedFailure(const QString& failure, const QString& path)
+{
+    if (failure == QLatin1String("401"))
+        return setFault({ { "path", path }, { "errorCode", 401 }, { "errorMsg", "please login" } });
+    if (failure == QLatin1String("500"))
+        return setFault({ { "path", path }, { "errorCode", 500 } });
+    if (failure == QLatin1String("status502"))
+        return setFault({ { "path", path }, { "status", 502 } });
+    if (failure == QLatin1String("html"))
+        return setFault({ { "path", path }, { "body", "<html>busy</html>" } });
+    if (failure == QLatin1String("expired"))
+        return expireSessions();
+    m_error = QStringLiteral("no failure named %1").arg(failure);
+    return false;
+}
+
 bool StandInService::setClassesBeganAgo(qint64 seconds)
 {
     const QJsonObject body = seconds < 0 ? QJsonObject() : QJsonObject { { "secondsAgo", seconds } };

@@ -88,6 +88,10 @@ public:
     bool setAnswerData(const QString& apiPath, const QJsonValue& data);
     bool clearAnswerData(const QString& apiPath);
     bool expireSessions();
+    // A failure of the API request at the path, by name: "401" (the service's sign-in error),
+    // "500" (another service error), "status502" (HTTP 502), "html" (an answer that is not JSON),
+    // "expired" (every session expired). False for another name.
+    bool setNamedFailure(const QString& failure, const QString& path);
     // The class information of every class begins that long before now; negative: the schedule.
     bool setClassesBeganAgo(qint64 seconds);
     // Publishes a download at /files/<name>; returns its MD5 (empty on failure).

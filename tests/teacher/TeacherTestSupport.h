@@ -3,8 +3,10 @@
 // Shared by the teacher tests: the stand-in as the teacher edition's service, a signed-in
 // teacher, a settable clock and a catcher of event payloads.
 #include "DeployStandIn.h"
+#include "SignInSupport.h"
 #include "StandInService.h"
 #include "TestSupport.h"
+#include "UrlCatcher.h"
 
 #include "app/OrvelEvents.h"
 #include "http/OrvelHttpApi.h"
@@ -21,17 +23,6 @@
 #include <QJsonObject>
 #include <QTimer>
 
-// Takes the addresses the program opens in the browser (QDesktopServices::setUrlHandler).
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public slots:
-    void open(const QUrl &url) { urls.append(url); }
-
-public:
-    QList<QUrl> urls;
-};
-
 namespace TeacherTestSupport {
 
 // Signs the sample teacher in through the real sign-in request of the teacher edition (the
@@ -40,25 +31,10 @@ inline bool signInTeacher()
 {
     OrvelHelper::setRoleTypeForTesting(0);
     const StandInService::Account account = StandInService::teacher();
-    OrvelRequest *request = OrvelHttpApi::requestTeacherLogin(account.username, account.password);
-    QString answer;
-    bool done = false;
-    QEventLoop loop;
-    QObject::connect(request, &OrvelRequest::onSuccess, [&](const QString &response) { answer = response; });
-    QObject::connect(request, &OrvelRequest::onFinish, &loop, [&] { done = true; loop.quit(); });
-    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
-    if (!done)
-        loop.exec();
-    if (answer.isEmpty())
+    const OrvelUserInfo user
+        = SignInSupport::signIn(OrvelHttpApi::requestTeacherLogin(account.username, account.password), 0);
+    if (user.uid.isEmpty())
         return false;
-    const QJsonObject data = QJsonDocument::fromJson(answer.toUtf8()).object().value(QLatin1String("data")).toObject();
-    OrvelUserInfo user;
-    user.uid = data.value(QLatin1String("id")).toVariant().toString();
-    user.nickname = data.value(QLatin1String("nickname")).toString();
-    user.avatarUrl = data.value(QLatin1String("avatar")).toString();
-    user.avatarLocalPath = OrvelImageUtils::localPathFor(user.avatarUrl);
-    user.isSelf = true;
-    user.role = 0;
     OrvelSessionData::instance().removeSelfUser();
     OrvelSessionData::instance().addUser(user);
     return !user.uid.isEmpty();

@@ -1,5 +1,6 @@
 // The teacher schedule controller against the stand-in service (teacher edition, role 0), with the
 // real teacher window bound. Ticks are driven by hand; the timer itself is checked once.
+#include "ListFailureRows.h"
 #include "TeacherTestSupport.h"
 
 #include "app/OrvelApp.h"
@@ -63,6 +64,8 @@ private slots:
     void clockInFailureShowsTheServiceText();
     void lastSelectedClassWins();
     void answerAfterTheWindowClosedFillsOnlyTheModel();
+    void hungServiceIsGivenUp_data();
+    void hungServiceIsGivenUp();
     void listFailures_data();
     void listFailures();
     void tokenLinks_data();
@@ -111,6 +114,7 @@ void tst_teacher_controller::init()
     model->setMemoUrl(QString());
     model->setMemberCenterUrl(QString());
     OrvelTeaScheduleController::setCheckIntervalForTesting(0);
+    OrvelTeaScheduleController::setRequestLimitForTesting(0);
     OrvelMessagePresenter::setHandlerForTesting({});
     QVERIFY(standin.clearRequests());
 }
@@ -323,6 +327,45 @@ void tst_teacher_controller::lastSelectedClassWins()
     QCOMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000532"));
 }
 
+void tst_teacher_controller::hungServiceIsGivenUp_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("class list") << kList;
+    QTest::newRow("class details") << kDetails;
+}
+
+void tst_teacher_controller::hungServiceIsGivenUp()
+{
+    QFETCH(QString, path);
+    QPointer<OrvelTeaScheduleWidget> window = openWindow();
+    QTRY_COMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000501"));
+    waitIdle();
+    OrvelTeaScheduleController::setRequestLimitForTesting(300);
+    QVERIFY(standin.setFault({{"path", "/NV1" + path}, {"hang", true}, {"count", 1}}));
+    PayloadRecorder<QString> logout(OrvelEvents::APP_LOGOUT_EVENT);
+    const auto ask = [&] {
+        if (path == QLatin1String(kList))
+            controller->requestClassList();
+        else
+            controller->requestClassDetail("5000502");
+    };
+    const int before = sent(qPrintable(path));
+    ask();
+    QTRY_COMPARE(sent(qPrintable(path)), before + 1);
+    // Given up as a time-out while the service still holds it: no sign-out, the window stays as it is.
+    QTRY_VERIFY(!controller->isClassListPending() && !controller->isClassDetailPending());
+    QVERIFY(logout.payloads.isEmpty());
+    QVERIFY(window);
+    QCOMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000501"));
+    // The next one goes out and is answered.
+    ask();
+    QTRY_COMPARE(sent(qPrintable(path)), before + 2);
+    waitIdle();
+    if (path == QLatin1String(kDetails))
+        QCOMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000502"));
+    QVERIFY(standin.releaseHangs());
+}
+
 void tst_teacher_controller::answerAfterTheWindowClosedFillsOnlyTheModel()
 {
     QPointer<OrvelTeaScheduleWidget> window = openWindow();
@@ -348,16 +391,7 @@ void tst_teacher_controller::answerAfterTheWindowClosedFillsOnlyTheModel()
 
 void tst_teacher_controller::listFailures_data()
 {
-    QTest::addColumn<QString>("failure");
-    QTest::addColumn<bool>("inClass");
-    QTest::addColumn<bool>("signedOut");
-    QTest::newRow("401 out of class") << "401" << false << true;
-    QTest::newRow("401 in class") << "401" << true << false;
-    QTest::newRow("session expired") << "expired" << false << true;
-    QTest::newRow("no answer at all (errCode 0)") << "refused" << false << true;
-    QTest::newRow("no answer in class") << "refused" << true << false;
-    QTest::newRow("500") << "500" << false << false;
-    QTest::newRow("answer not JSON") << "html" << false << false;
+    addListFailureRows();
 }
 
 void tst_teacher_controller::listFailures()
@@ -371,15 +405,9 @@ void tst_teacher_controller::listFailures()
     OrvelSessionData::instance().setInClass(inClass);
 
     const QString path = QStringLiteral("/NV1/PcTeacher/getScheduleByDay");
-    if (failure == QLatin1String("401"))
-        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 401}, {"errorMsg", "please login"}}));
-    else if (failure == QLatin1String("500"))
-        QVERIFY(standin.setFault({{"path", path}, {"errorCode", 500}}));
-    else if (failure == QLatin1String("html"))
-        QVERIFY(standin.setFault({{"path", path}, {"body", "<html>busy</html>"}}));
-    else if (failure == QLatin1String("expired"))
-        QVERIFY(standin.expireSessions());
-    else {
+    if (failure != QLatin1String("refused")) {
+        QVERIFY2(standin.setNamedFailure(failure, path), qPrintable(standin.errorString()));
+    } else {
         const QString dead = TestSupport::testTmpDir() + QStringLiteral("/dead-deploy.ini");
         QFile::remove(dead);
         QVERIFY(QFile::copy(TestSupport::testTmpDir() + QStringLiteral("/tarvo-deploy.ini"), dead));
@@ -502,7 +530,7 @@ void tst_teacher_controller::logsHoldIdsNotAnswers()
     const OrvelTeaStudentDetailInfo student = details.students.first();
     for (const QString &secret : {student.nickname, student.email, student.qq, details.teacher.email}) {
         QVERIFY(!secret.isEmpty());
-        QVERIFY2(!joined.contains(secret), qPrintable(secret));
+        QVERIFY2(!joined.contains(secret), qPrintable(g_log.filter(secret).join('\n')));
     }
     QVERIFY(joined.contains("5000501"));
     QVERIFY(joined.contains("classes: 6"));

@@ -2,6 +2,8 @@
 
 #include "controller/IOrvelCtroller.h"
 
+#include "NxEventDispatcher.h"
+
 #include <QObject>
 
 // Default implementation of the controller interface; base of every feature controller.
@@ -31,6 +33,21 @@ public:
     IOrvelView *boundView() const { return view; }
 
 protected:
+    template <typename T>
+    using EventHandler = void (T::*)(const QString &, const NxAny &);
+    // Registers (on) or removes (off) one handler of `self` per event name.
+    template <typename T>
+    static void setEventHandlers(T *self, const QVector<QPair<const char *, EventHandler<T>>> &table, bool on)
+    {
+        NxEventDispatcher &bus = NxEventDispatcher::instance();
+        for (const auto &entry : table) {
+            if (on)
+                bus.registEventHandle(entry.first, entry.second, self);
+            else
+                bus.removeEventHandle(entry.first, entry.second, self);
+        }
+    }
+
     const QString name;
     IOrvelView *view = nullptr;
 };

@@ -160,6 +160,22 @@ void OrvelLiveClassController::setTeacherRowsForTesting(TeacherRowsSource source
     m_teacherRows = std::move(source);
 }
 
+// The teacher's class list of the day as the teacher's schedule last fetched it (empty in the
+// other editions, where nothing fills the model).
+QVector<OrvelLiveClassController::TeacherClassRow> OrvelLiveClassController::teacherRowsOfModel() const
+{
+    QVector<TeacherClassRow> rows;
+    if (!m_teaScheduleModel)
+        return rows;
+    for (const OrvelTeaClassInfo &info : m_teaScheduleModel->getClassList()) {
+        TeacherClassRow row{info.id, {}};
+        for (const OrvelTeaClassStudentInfo &student : info.students)
+            row.studentIds << student.id;
+        rows << row;
+    }
+    return rows;
+}
+
 qint64 OrvelLiveClassController::now() const
 {
     return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
@@ -911,7 +927,7 @@ void OrvelLiveClassController::checkClass()
 
 QString OrvelLiveClassController::getSwitchClassId()
 {
-    const QVector<TeacherClassRow> rows = m_teacherRows ? m_teacherRows() : QVector<TeacherClassRow>();
+    const QVector<TeacherClassRow> rows = m_teacherRows ? m_teacherRows() : teacherRowsOfModel();
     OrvelSessionData &session = OrvelSessionData::instance();
     const QString current = session.getClassId();
     int found = -1;

@@ -72,6 +72,7 @@ public:
     bool isJoinPending() const { return m_classInfoRequest != nullptr; }
     QTimer *checkTimer() { return &m_classCheck; }
     void setClockForTesting(Clock clock);
+    // Replaces the teacher schedule model as the source of the next-class rows.
     void setTeacherRowsForTesting(TeacherRowsSource source);
     // Test hook: a shorter wait for the engine's leave (0 restores kEngineLeaveWaitMs).
     void setEngineLeaveWaitForTesting(int ms);
@@ -129,6 +130,7 @@ private:
     void applyOwnSticker();
     void applyBeautyParams();
     qint64 now() const;
+    QVector<TeacherClassRow> teacherRowsOfModel() const;
 
     OrvelLiveClassModel *m_model = nullptr;
     OrvelStickerNamaModel *m_stickerModel = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/OrvelEvents.h"
 #include "http/OrvelHttpApi.h"
-#include "http/OrvelHttpErrorCode.h"
 #include "http/OrvelHttpErrorType.h"
 #include "http/OrvelRequest.h"
 #include "model/OrvelStuScheduleModel.h"
@@ -59,22 +58,15 @@ bool OrvelStuScheduleController::isStudent() const
 
 void OrvelStuScheduleController::registerHandlers(bool on)
 {
-    auto &bus = NxEventDispatcher::instance();
-    using Handler = void (OrvelStuScheduleController::*)(const QString &, const NxAny &);
-    const QVector<QPair<const char *, Handler>> table{
-        {OrvelEvents::SCHEDULE_SHOW_MIN, &OrvelStuScheduleController::onScheduleShowSize},
-        {OrvelEvents::SCHEDULE_SHOW_MAX, &OrvelStuScheduleController::onScheduleShowSize},
-        {OrvelEvents::OPEN_ONLINE_HELP, &OrvelStuScheduleController::onOpenOnlineHelp},
-        {OrvelEvents::GOTO_APPRAISE_TEACHER, &OrvelStuScheduleController::onGotoAppraiseTeacher},
-        {OrvelEvents::SHOW_CURRENT_NOTICE, &OrvelStuScheduleController::onShowCurNotice},
-        {OrvelEvents::REFRESH_SCHEDULE, &OrvelStuScheduleController::onRefreshSchedule},
-    };
-    for (const auto &entry : table) {
-        if (on)
-            bus.registEventHandle(QString::fromLatin1(entry.first), entry.second, this);
-        else
-            bus.removeEventHandle(QString::fromLatin1(entry.first), entry.second, this);
-    }
+    setEventHandlers<OrvelStuScheduleController>(
+        this,
+        {{OrvelEvents::SCHEDULE_SHOW_MIN, &OrvelStuScheduleController::onScheduleShowSize},
+         {OrvelEvents::SCHEDULE_SHOW_MAX, &OrvelStuScheduleController::onScheduleShowSize},
+         {OrvelEvents::OPEN_ONLINE_HELP, &OrvelStuScheduleController::onOpenOnlineHelp},
+         {OrvelEvents::GOTO_APPRAISE_TEACHER, &OrvelStuScheduleController::onGotoAppraiseTeacher},
+         {OrvelEvents::SHOW_CURRENT_NOTICE, &OrvelStuScheduleController::onShowCurNotice},
+         {OrvelEvents::REFRESH_SCHEDULE, &OrvelStuScheduleController::onRefreshSchedule}},
+        on);
 }
 
 void OrvelStuScheduleController::setupView(IOrvelView *v)
@@ -112,7 +104,7 @@ void OrvelStuScheduleController::setupView(IOrvelView *v)
         bannerRequest = OrvelHttpApi::requestBannerList();
         connect(bannerRequest, &OrvelRequest::onSuccess, this, &OrvelStuScheduleController::onBannerRequestSuccess);
         connect(bannerRequest, &OrvelRequest::onFail, this, &OrvelStuScheduleController::onBannerRequestFail);
-        limitRequest(bannerRequest, &OrvelStuScheduleController::onBannerRequestFail);
+        bannerRequest->setTimeLimit(timing.requestLimitMs);
     }
 
     requestDateList();
@@ -133,20 +125,6 @@ void OrvelStuScheduleController::releaseView()
     window = nullptr;
 }
 
-void OrvelStuScheduleController::limitRequest(OrvelRequest *request,
-                                              void (OrvelStuScheduleController::*onFail)(int, int, const QString &))
-{
-    // The request is the timer's context: once it has reported (and deleted itself) the limit is off.
-    QTimer::singleShot(timing.requestLimitMs, request, [this, request, onFail] {
-        if (request != bannerRequest && request != dateListRequest && request != classDetailRequest)
-            return;
-        qWarning() << "schedule request given up after" << timing.requestLimitMs << "ms";
-        request->disconnect(this);
-        request->quit();
-        (this->*onFail)(HTTP_ERROR_TIMEOUT, OrvelHttpErrorCode::TRANSFER, QStringLiteral("http timeout !"));
-    });
-}
-
 void OrvelStuScheduleController::onRefreshTimeout()
 {
     if (window)
@@ -160,7 +138,7 @@ void OrvelStuScheduleController::requestDateList()
     dateListRequest = OrvelHttpApi::requestBookedClassListNew();
     connect(dateListRequest, &OrvelRequest::onSuccess, this, &OrvelStuScheduleController::onDateListRequestSuccess);
     connect(dateListRequest, &OrvelRequest::onFail, this, &OrvelStuScheduleController::onDateListRequestFail);
-    limitRequest(dateListRequest, &OrvelStuScheduleController::onDateListRequestFail);
+    dateListRequest->setTimeLimit(timing.requestLimitMs);
 }
 
 void OrvelStuScheduleController::onDateListRequestSuccess(const QString &response)
@@ -197,7 +175,7 @@ void OrvelStuScheduleController::requestClassDetail(int date)
             &OrvelStuScheduleController::onClassDetailRequestSuccess);
     connect(classDetailRequest, &OrvelRequest::onFail, this, &OrvelStuScheduleController::onClassDetailRequestFail);
     connect(classDetailRequest, &OrvelRequest::onQuit, this, &OrvelStuScheduleController::onClassDetailRequestQuit);
-    limitRequest(classDetailRequest, &OrvelStuScheduleController::onClassDetailRequestFail);
+    classDetailRequest->setTimeLimit(timing.requestLimitMs);
 }
 
 void OrvelStuScheduleController::onClassDetailRequestQuit()

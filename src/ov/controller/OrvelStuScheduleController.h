@@ -82,9 +82,6 @@ private:
     void registerHandlers(bool on);
     void openTokenPage(int type, const QString &classId = QString());
     bool isStudent() const;
-    // Gives up the request after the limit: it is cancelled quietly and reported to onFail as a
-    // time-out.
-    void limitRequest(OrvelRequest *request, void (OrvelStuScheduleController::*onFail)(int, int, const QString &));
 
     QPointer<OrvelStuScheduleWidget> window;
     OrvelStuScheduleModel *model = nullptr;

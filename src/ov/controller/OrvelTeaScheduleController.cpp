@@ -20,6 +20,7 @@
 
 namespace {
 int g_checkIntervalMs = OrvelTeaScheduleController::kCheckIntervalMs;
+int g_requestLimitMs = OrvelTeaScheduleController::kRequestLimitMs;
 
 QJsonValue dataOf(const QString &response)
 {
@@ -52,21 +53,19 @@ void OrvelTeaScheduleController::setCheckIntervalForTesting(int ms)
     g_checkIntervalMs = ms > 0 ? ms : kCheckIntervalMs;
 }
 
+void OrvelTeaScheduleController::setRequestLimitForTesting(int ms)
+{
+    g_requestLimitMs = ms > 0 ? ms : kRequestLimitMs;
+}
+
 void OrvelTeaScheduleController::registerHandlers(bool on)
 {
-    auto &bus = NxEventDispatcher::instance();
-    using Handler = void (OrvelTeaScheduleController::*)(const QString &, const NxAny &);
-    const QVector<QPair<const char *, Handler>> table{
-        {OrvelEvents::SCHEDULE_SHOW_MIN, &OrvelTeaScheduleController::onScheduleShowSize},
-        {OrvelEvents::SCHEDULE_SHOW_MAX, &OrvelTeaScheduleController::onScheduleShowSize},
-        {OrvelEvents::REFRESH_SCHEDULE, &OrvelTeaScheduleController::onRefreshSchedule},
-    };
-    for (const auto &entry : table) {
-        if (on)
-            bus.registEventHandle(QString::fromLatin1(entry.first), entry.second, this);
-        else
-            bus.removeEventHandle(QString::fromLatin1(entry.first), entry.second, this);
-    }
+    setEventHandlers<OrvelTeaScheduleController>(
+        this,
+        {{OrvelEvents::SCHEDULE_SHOW_MIN, &OrvelTeaScheduleController::onScheduleShowSize},
+         {OrvelEvents::SCHEDULE_SHOW_MAX, &OrvelTeaScheduleController::onScheduleShowSize},
+         {OrvelEvents::REFRESH_SCHEDULE, &OrvelTeaScheduleController::onRefreshSchedule}},
+        on);
 }
 
 void OrvelTeaScheduleController::setupView(IOrvelView *v)
@@ -203,6 +202,7 @@ void OrvelTeaScheduleController::requestClassList()
     classListRequest = OrvelHttpApi::requestScheduleByDay();
     connect(classListRequest, &OrvelRequest::onSuccess, this, &OrvelTeaScheduleController::onClassListRequestSuccess);
     connect(classListRequest, &OrvelRequest::onFail, this, &OrvelTeaScheduleController::onClassListRequestFail);
+    classListRequest->setTimeLimit(g_requestLimitMs);
 }
 
 void OrvelTeaScheduleController::onClassListRequestSuccess(const QString &response)
@@ -243,6 +243,7 @@ void OrvelTeaScheduleController::requestClassDetail(const QString &classId)
     connect(classDetailRequest, &OrvelRequest::onQuit, this, &OrvelTeaScheduleController::onClassDetailRequestQuit);
     connect(classDetailRequest, &OrvelRequest::onSuccess, this, &OrvelTeaScheduleController::onClassDetailRequestSuccess);
     connect(classDetailRequest, &OrvelRequest::onFail, this, &OrvelTeaScheduleController::onClassDetailRequestFail);
+    classDetailRequest->setTimeLimit(g_requestLimitMs);
 }
 
 void OrvelTeaScheduleController::onClassDetailRequestQuit()

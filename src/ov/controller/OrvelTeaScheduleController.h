@@ -22,6 +22,10 @@ public:
     static constexpr int kCheckIntervalMs = 10000;
     // The class list is fetched on every this many ticks, the first tick included.
     static constexpr int kListEveryTicks = 12;
+    // The class list and details requests have no time limit of the API's own: like the student's
+    // schedule requests they are given up after this long, so that a hung service cannot keep the
+    // list from being fetched again for the rest of the run.
+    static constexpr int kRequestLimitMs = 30000;
 
     explicit OrvelTeaScheduleController(const QString &name = OrvelViewIds::TEA_SCHEDULE);
     ~OrvelTeaScheduleController() override;
@@ -47,6 +51,8 @@ public:
 
     // Test hook: a shorter tick (0 restores the default). Takes effect for the next bound window.
     static void setCheckIntervalForTesting(int ms);
+    // Test hook: a shorter limit of the list and details requests (0 restores the default).
+    static void setRequestLimitForTesting(int ms);
 
 public slots:
     void onClassListRequestSuccess(const QString &response);

@@ -113,6 +113,16 @@ int OrvelRequest::getTimeout() const
     return m_timeout;
 }
 
+void OrvelRequest::setTimeLimit(int ms)
+{
+    if (ms <= 0 || m_timer.isActive() || m_outcome.isTaken())
+        return;
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(ms);
+    connect(&m_timer, &QTimer::timeout, this, &OrvelRequest::onTimeout, Qt::UniqueConnection);
+    m_timer.start();
+}
+
 void OrvelRequest::setAcceptAnyAnswer(bool accept)
 {
     m_acceptAnyAnswer = accept;

@@ -29,6 +29,10 @@ public:
     void setUserData(const QVariant &data);
     QVariant getUserData() const;
     int getTimeout() const;
+    // A limit of the caller's own for a request the API leaves without one: after `ms` the request
+    // fails as a time-out, as one with a time-out of its own does. Ignored when the request already
+    // has a limit or has reported.
+    void setTimeLimit(int ms);
 
     // No API answer comes near this; a bigger body is refused as a network error and its
     // transfer aborted, so a hostile or broken server cannot fill the memory.

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -444,20 +443,6 @@ void OrvelDeviceDetectWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     MBaseDialog::changeEvent(event);
-}
-
-void OrvelDeviceDetectWidget::fillBox(QComboBox *box, const OrvelDeviceList &devices, const QString &curId)
-{
-    // A refill is not a choice of the user: it never reaches the controller.
-    const QSignalBlocker blocker(box);
-    box->clear();
-    int index = devices.isEmpty() ? -1 : 0;
-    for (int i = 0; i < devices.size(); ++i) {
-        box->addItem(QIcon(), devices.at(i).name, devices.at(i).id);
-        if (devices.at(i).id == curId)
-            index = i; // the last equal id wins
-    }
-    box->setCurrentIndex(index);
 }
 
 void OrvelDeviceDetectWidget::setAudioDevice(const OrvelDeviceList &devices, const QString &curId)

@@ -61,7 +61,6 @@ private:
     void testMicphone(bool on);
     void testCamera(bool on);
     void stopTests();
-    static void fillBox(QComboBox *box, const OrvelDeviceList &devices, const QString &curId);
 
     std::unique_ptr<Form> ui;
     OrvelDeviceController *m_controller = nullptr;

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -132,19 +131,6 @@ void OrvelDeviceSettingWidget::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);
-}
-
-void OrvelDeviceSettingWidget::fillBox(QComboBox *box, const OrvelDeviceList &devices, const QString &curId)
-{
-    const QSignalBlocker blocker(box);
-    box->clear();
-    int index = devices.isEmpty() ? -1 : 0;
-    for (int i = 0; i < devices.size(); ++i) {
-        box->addItem(QIcon(), devices.at(i).name, devices.at(i).id);
-        if (devices.at(i).id == curId)
-            index = i;
-    }
-    box->setCurrentIndex(index);
 }
 
 void OrvelDeviceSettingWidget::setAudioDevice(const OrvelDeviceList &devices, const QString &curId)

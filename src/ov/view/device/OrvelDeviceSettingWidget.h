@@ -45,7 +45,6 @@ private:
     struct Form;
     void retranslate();
     // Fills a box without reporting the refill as a choice.
-    static void fillBox(QComboBox *box, const OrvelDeviceList &devices, const QString &curId);
 
     std::unique_ptr<Form> ui;
     OrvelDeviceController *m_controller = nullptr;

@@ -77,6 +77,12 @@ OrvelNormalLiveVideoItem::OrvelNormalLiveVideoItem(QWidget *parent)
     m_cutImage->hide();
 
     m_btnHandControl->setCheckable(true);
+    // Camera, cut and the teacher's tool box appear only by the viewer's role or under the mouse;
+    // hidden from the start, a tile that is under the mouse when its first record arrives does
+    // not show them all.
+    m_btnCamera->hide();
+    m_btnCutVideo->hide();
+    m_videoToolBox->hide();
     refreshStateText();
     if (!OrvelHelper::getFaceStickerStatus())
         m_btnSticker->hide();

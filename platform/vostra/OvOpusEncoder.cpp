@@ -1,0 +1,43 @@
+#include "OvOpusEncoder.h"
+
+#include "OvSoundFormat.h"
+
+#include <QtDebug>
+
+#include <opus.h>
+
+OvOpusEncoder::OvOpusEncoder(int bitrate)
+{
+    int error = OPUS_OK;
+    m_encoder = opus_encoder_create(OvSoundFormat::kSampleRate, OvSoundFormat::kChannels, OPUS_APPLICATION_VOIP, &error);
+    if (error != OPUS_OK) {
+        qWarning("vostra: Opus encoder not created: %s", opus_strerror(error));
+        m_encoder = nullptr;
+        return;
+    }
+    opus_encoder_ctl(m_encoder, OPUS_SET_BITRATE(bitrate > 0 ? bitrate : OvSoundFormat::kBitrate));
+    // Members lose packets on a busy broker; in-band FEC costs little and lets the next frame help.
+    opus_encoder_ctl(m_encoder, OPUS_SET_INBAND_FEC(1));
+    opus_encoder_ctl(m_encoder, OPUS_SET_PACKET_LOSS_PERC(5));
+}
+
+OvOpusEncoder::~OvOpusEncoder()
+{
+    if (m_encoder)
+        opus_encoder_destroy(m_encoder);
+}
+
+QByteArray OvOpusEncoder::encode(const qint16 *frame)
+{
+    if (!m_encoder)
+        return {};
+    QByteArray out(OvSoundFormat::kMaxOpusBytes, Qt::Uninitialized);
+    const int n = opus_encode(m_encoder, frame, OvSoundFormat::kFrameSamples,
+                              reinterpret_cast<unsigned char *>(out.data()), out.size());
+    if (n <= 0) {
+        qWarning("vostra: Opus encoding failed: %s", opus_strerror(n));
+        return {};
+    }
+    out.truncate(n);
+    return out;
+}

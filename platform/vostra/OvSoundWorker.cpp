@@ -1,0 +1,418 @@
+#include "OvSoundWorker.h"
+
+#include "OvAudioPacket.h"
+#include "OvJitterBuffer.h"
+#include "OvLocalDeviceManager.h"
+#include "OvOpusDecoder.h"
+#include "OvOpusEncoder.h"
+#include "OvSoundFormat.h"
+#include "OvSoundMix.h"
+
+#include <QAudioInput>
+#include <QAudioOutput>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QtDebug>
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+constexpr int kFrame = OvSoundFormat::kFrameSamples;
+constexpr qint64 kFrameUs = OvSoundFormat::kFrameMs * 1000;
+} // namespace
+
+struct OvSoundWorker::Member
+{
+    OvJitterBuffer buffer;
+    OvOpusDecoder decoder;
+    bool muted = false;
+    int peak = 0;
+    int dropped = 0;
+    QElapsedTimer dropLog;
+};
+
+OvSoundWorker::OvSoundWorker() = default;
+
+OvSoundWorker::~OvSoundWorker()
+{
+    closeDevices();
+}
+
+qint64 OvSoundWorker::nowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void OvSoundWorker::setDevices(const QString &micphone, const QString &speaker)
+{
+    m_micName = micphone;
+    m_speakerName = speaker;
+    if (m_running) {
+        closeDevices();
+        openDevices();
+        m_tick->start();
+    }
+}
+
+void OvSoundWorker::start()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    if (!m_encoder)
+        m_encoder = std::make_unique<OvOpusEncoder>();
+    // A fresh numbering per start: receivers follow it as a new stream.
+    m_sequence = QRandomGenerator::global()->generate();
+    if (!m_tick) {
+        m_tick = new QTimer(this);
+        m_tick->setTimerType(Qt::PreciseTimer);
+        m_tick->setInterval(kTickMs);
+        connect(m_tick, &QTimer::timeout, this, &OvSoundWorker::tick);
+    }
+    openDevices();
+    m_levelClock.start();
+    m_tick->start();
+}
+
+void OvSoundWorker::stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    closeDevices();
+    m_members.clear();
+    m_captured.clear();
+    m_sendQueue.clear();
+    m_bgQueue.clear();
+    m_ownReported = -1;
+}
+
+void OvSoundWorker::openDevices()
+{
+    const QAudioFormat format = OvSoundFormat::pcmFormat();
+    const QAudioDeviceInfo mic = OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_micName);
+    if (!mic.isNull() && mic.isFormatSupported(format)) {
+        m_input = std::make_unique<QAudioInput>(mic, format);
+        // Small blocks: each one waits in the capture before it can be sent.
+        m_input->setBufferSize(OvSoundFormat::kFrameBytes * 2);
+        m_inputDevice = m_input->start();
+        if (!m_inputDevice || m_input->error() != QAudio::NoError) {
+            m_inputDevice = nullptr;
+            m_input.reset();
+        }
+    }
+    if (!m_input) {
+        qWarning() << "vostra: microphone" << m_micName << "did not open; silence is sent in its place";
+        emit deviceFailed(QStringLiteral("microphone %1 did not open").arg(m_micName));
+    }
+    const QAudioDeviceInfo speaker = OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, m_speakerName);
+    if (!speaker.isNull() && speaker.isFormatSupported(format)) {
+        m_output = std::make_unique<QAudioOutput>(speaker, format);
+        m_output->setBufferSize(OvSoundFormat::kFrameBytes * kOutputFrames);
+        m_outputDevice = m_output->start();
+        if (!m_outputDevice || m_output->error() != QAudio::NoError) {
+            m_outputDevice = nullptr;
+            m_output.reset();
+        }
+    }
+    if (!m_output) {
+        qWarning() << "vostra: speaker" << m_speakerName << "did not open; the other members are not heard";
+        emit deviceFailed(QStringLiteral("speaker %1 did not open").arg(m_speakerName));
+    }
+    m_clock.start();
+    m_inputFramesDue = 0;
+    m_outputFramesDue = 0;
+    m_sendClockMs = 0;
+    m_sendTokens = kSendBurstFrames;
+}
+
+void OvSoundWorker::closeDevices()
+{
+    // Closing may run events of this thread (the sound system's plugin does): no tick may touch a
+    // device that is going away.
+    if (m_tick)
+        m_tick->stop();
+    m_inputDevice = nullptr;
+    m_outputDevice = nullptr;
+    if (auto input = std::move(m_input)) {
+        input->stop();
+        input.reset();
+    }
+    if (auto output = std::move(m_output)) {
+        output->stop();
+        output.reset();
+    }
+}
+
+void OvSoundWorker::tick()
+{
+    // Outgoing: whatever the microphone recorded, in whole frames.
+    if (m_inputDevice) {
+        const QByteArray bytes = m_inputDevice->readAll();
+        const int old = m_captured.size();
+        m_captured.resize(old + bytes.size() / 2);
+        std::memcpy(m_captured.data() + old, bytes.constData(), size_t(bytes.size() / 2 * 2));
+    } else {
+        const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
+        if (due > m_inputFramesDue) {
+            m_captured.resize(m_captured.size() + int(due - m_inputFramesDue) * kFrame);
+            m_inputFramesDue = due;
+        }
+    }
+    int used = 0;
+    while (m_captured.size() - used >= kFrame) {
+        sendFrame(m_captured.constData() + used);
+        used += kFrame;
+    }
+    if (used)
+        m_captured.remove(0, used);
+    releasePackets();
+
+    // Incoming: keep the speaker fed a few frames ahead.
+    if (m_outputDevice) {
+        // Bounded: a speaker that stops taking data must not hold the thread.
+        for (int i = 0; i < kOutputFrames + 2 && m_output->bytesFree() >= OvSoundFormat::kFrameBytes; ++i)
+            playFrame();
+    } else {
+        const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
+        for (; m_outputFramesDue < due; ++m_outputFramesDue)
+            playFrame();
+    }
+
+    if (m_levelClock.elapsed() >= OvSoundEngine::kLevelIntervalMs) {
+        m_levelClock.restart();
+        reportLevels();
+    }
+}
+
+void OvSoundWorker::sendFrame(const qint16 *mic)
+{
+    qint32 acc[kFrame] = {};
+    const bool replaced = m_bgReplace && m_bgActive;
+    if (!replaced)
+        OvSoundMix::add(acc, mic, kFrame);
+    if (m_bgQueue.size() >= kFrame) {
+        OvSoundMix::add(acc, m_bgQueue.constData(), kFrame);
+        m_bgQueue.remove(0, kFrame);
+    }
+    qint16 frame[kFrame];
+    OvSoundMix::store(frame, acc, kFrame);
+    if (!m_sending)
+        return;
+    m_ownPeak = qMax(m_ownPeak, OvSoundMix::level(frame, kFrame));
+    OvAudioPacket packet;
+    packet.sequence = m_sequence++;
+    // The frame's first sample was recorded this long before now (what still waits after it).
+    packet.captureUs = nowUs() - kFrameUs - qint64(m_captured.size()) * 1000000 / OvSoundFormat::kSampleRate;
+    packet.opus = m_encoder->encode(frame);
+    if (packet.opus.isEmpty())
+        return;
+    m_sendQueue.append(packet.serialize());
+    if (m_sendQueue.size() > kMaxSendQueueFrames)
+        m_sendQueue.removeFirst();
+}
+
+void OvSoundWorker::releasePackets()
+{
+    const qint64 now = m_clock.elapsed();
+    m_sendTokens = qMin<double>(kSendBurstFrames, m_sendTokens + double(now - m_sendClockMs) / OvSoundFormat::kFrameMs);
+    m_sendClockMs = now;
+    while (m_sendTokens >= 1.0 && !m_sendQueue.isEmpty()) {
+        m_sendTokens -= 1.0;
+        emit packetReady(m_sendQueue.takeFirst());
+    }
+}
+
+qint64 OvSoundWorker::queuedOutputUs() const
+{
+    if (!m_output)
+        return 0;
+    const qint64 queued = qMax(0, m_output->bufferSize() - m_output->bytesFree());
+    return queued * 1000000 / (OvSoundFormat::kSampleRate * 2);
+}
+
+void OvSoundWorker::playFrame()
+{
+    qint32 acc[kFrame] = {};
+    const qint64 heardUs = nowUs() + queuedOutputUs();
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        Member &m = **it;
+        const OvJitterBuffer::Frame f = m.buffer.pop();
+        QVector<qint16> pcm;
+        if (f.kind == OvJitterBuffer::Frame::Sound) {
+            pcm = m.decoder.decode(f.opus);
+            if (pcm.isEmpty())
+                pcm = m.decoder.conceal();
+            else if (m_played)
+                m_played(it.key(), f.captureUs, heardUs);
+        } else if (f.kind == OvJitterBuffer::Frame::Lost) {
+            pcm = m.decoder.conceal();
+        } else {
+            continue;
+        }
+        m.peak = qMax(m.peak, OvSoundMix::level(pcm.constData(), kFrame));
+        if (!m.muted)
+            OvSoundMix::add(acc, pcm.constData(), kFrame, m_volume);
+    }
+    if (m_bgActive && !m_bgPaused) {
+        qint16 bg[kFrame];
+        nextBackground(bg);
+        OvSoundMix::add(acc, bg, kFrame);
+        if (!m_bgLoopback) {
+            m_bgQueue.append(QVector<qint16>(bg, bg + kFrame));
+            const int excess = m_bgQueue.size() - kMaxBackgroundQueueFrames * kFrame;
+            if (excess > 0)
+                m_bgQueue.remove(0, excess);
+        }
+    }
+    qint16 out[kFrame];
+    OvSoundMix::store(out, acc, kFrame);
+    if (m_outputDevice)
+        m_outputDevice->write(reinterpret_cast<const char *>(out), OvSoundFormat::kFrameBytes);
+}
+
+void OvSoundWorker::nextBackground(qint16 *out)
+{
+    int done = 0;
+    while (done < kFrame && m_bgActive) {
+        const int n = qMin(kFrame - done, m_bg.size() - m_bgPos);
+        for (int i = 0; i < n; ++i)
+            out[done + i] = qint16(int(m_bg[m_bgPos + i]) * m_bgVolume / 100);
+        done += n;
+        m_bgPos += n;
+        if (m_bgPos >= m_bg.size()) {
+            if (m_bgCycles > 0)
+                --m_bgCycles;
+            if (m_bgCycles == 0) {
+                // What waits for the outgoing side still goes out.
+                m_bgActive = false;
+                m_bg.clear();
+                m_bgPos = 0;
+                durationMs = 0;
+                emit backgroundFinished(m_bgPlayback);
+            } else {
+                m_bgPos = 0;
+            }
+        }
+    }
+    std::fill(out + done, out + kFrame, qint16(0));
+    positionMs = int(qint64(m_bgPos) * 1000 / OvSoundFormat::kSampleRate);
+}
+
+void OvSoundWorker::reportLevels()
+{
+    const int own = m_sending ? m_ownPeak : 0;
+    if (own != m_ownReported || own > 0)
+        emit levelChanged(QString(), own);
+    m_ownReported = own;
+    m_ownPeak = 0;
+    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
+        Member &m = **it;
+        // Every time, as a member's level report would come: a tile that missed one catches up.
+        emit levelChanged(it.key(), m.peak);
+        m.peak = 0;
+    }
+}
+
+void OvSoundWorker::setPlaybackVolume(int percent)
+{
+    m_volume = qBound(0, percent, 400);
+}
+
+void OvSoundWorker::setRemoteMuted(const QString &uid, bool muted)
+{
+    if (muted)
+        m_muted.insert(uid);
+    else
+        m_muted.remove(uid);
+    if (auto m = m_members.value(uid))
+        m->muted = muted;
+}
+
+void OvSoundWorker::receive(const QString &uid, const QByteArray &bytes)
+{
+    if (!m_running)
+        return;
+    const auto packet = OvAudioPacket::parse(bytes);
+    if (!packet) {
+        ++m_malformed;
+        if (!m_malformedLog.isValid() || m_malformedLog.elapsed() > 1000) {
+            qWarning("vostra: dropped %d malformed sound packets (last from %s, %d bytes)", m_malformed,
+                     qPrintable(uid), int(bytes.size()));
+            m_malformed = 0;
+            m_malformedLog.start();
+        }
+        return;
+    }
+    if (m_filter && !m_filter(uid, packet->sequence))
+        return;
+    auto it = m_members.find(uid);
+    if (it == m_members.end()) {
+        if (m_members.size() >= OvSoundEngine::kMaxMembers)
+            return;
+        it = m_members.insert(uid, std::make_shared<Member>());
+        (*it)->muted = m_muted.contains(uid);
+    }
+    Member &m = **it;
+    const qint64 nowMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    if (m.buffer.push(packet->sequence, packet->captureUs, packet->opus, nowMs) == OvJitterBuffer::Push::Flooding) {
+        ++m.dropped;
+        if (!m.dropLog.isValid() || m.dropLog.elapsed() > 1000) {
+            qWarning("vostra: %s sends sound too fast; dropped %d frames", qPrintable(uid), m.dropped);
+            m.dropped = 0;
+            m.dropLog.start();
+        }
+    }
+}
+
+void OvSoundWorker::removeMember(const QString &uid)
+{
+    m_members.remove(uid);
+}
+
+void OvSoundWorker::playBackground(const QVector<qint16> &pcm, bool loopback, bool replace, int cycles, int playback)
+{
+    m_bgPlayback = playback;
+    m_bg = pcm;
+    m_bgPos = 0;
+    m_bgActive = !pcm.isEmpty() && cycles != 0;
+    m_bgPaused = false;
+    m_bgLoopback = loopback;
+    m_bgReplace = replace;
+    m_bgCycles = cycles;
+    m_bgQueue.clear();
+    durationMs = int(qint64(pcm.size()) * 1000 / OvSoundFormat::kSampleRate);
+    positionMs = 0;
+    if (!m_bgActive) {
+        stopBackground();
+        emit backgroundFinished(m_bgPlayback);
+    }
+}
+
+void OvSoundWorker::stopBackground()
+{
+    m_bgActive = false;
+    m_bgPaused = false;
+    m_bg.clear();
+    m_bgPos = 0;
+    m_bgQueue.clear();
+    positionMs = 0;
+    durationMs = 0;
+}
+
+void OvSoundWorker::setBackgroundVolume(int percent)
+{
+    m_bgVolume = qBound(0, percent, 100);
+}
+
+void OvSoundWorker::setBackgroundPosition(int ms)
+{
+    if (!m_bgActive)
+        return;
+    const qint64 sample = qint64(qMax(0, ms)) * OvSoundFormat::kSampleRate / 1000;
+    m_bgPos = int(qMin<qint64>(sample, m_bg.size() - 1));
+    positionMs = int(qint64(m_bgPos) * 1000 / OvSoundFormat::kSampleRate);
+}

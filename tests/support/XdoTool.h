@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Real X input and window lookup through xdotool, for tests that drive the real programs under Xvfb.
+namespace XdoTool {
+
+// One xdotool call: true when it succeeded, its standard output (trimmed) in *out.
+bool run(const QStringList &args, QString *out = nullptr);
+
+// The visible windows that xdotool finds with the given search options (e.g. {"--pid", "123"}).
+QStringList search(const QStringList &filter);
+// The visible windows of one process.
+QStringList visibleWindows(qint64 pid);
+QString windowName(const QString &id);
+
+// Focuses the window and clicks the left button at a point given in the window's coordinates.
+bool clickAt(const QString &window, int x, int y);
+
+// Signs in on the program's sign-in window by real input: a click into the account box, the
+// account typed, Tab, the password typed, Return.
+bool typeSignIn(const QString &loginWindow, const QString &username, const QString &password);
+
+} // namespace XdoTool

@@ -1,0 +1,187 @@
+// Live sound between two engines over a private broker, each on its own null sink of a private
+// PulseAudio: a tone into one member's microphone comes out of the other member's speaker.
+// Runs in the pulse mode of run_isolated.sh.
+#include "BrokerFixture.h"
+#include "OvLocalLiveEngine.h"
+#include "OvSoundEngine.h"
+
+#include "SinkRecorder.h"
+#include "SoundAnalysis.h"
+#include "TestSupport.h"
+#include "ToneMicrophone.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <atomic>
+
+namespace {
+const QString kAppId = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kToneMic = QStringLiteral("tarvo_tone_mic");
+const QString kSilentMic = QStringLiteral("tarvo_silent_mic");
+const QString kSpeakerA = QStringLiteral("tarvo_speaker");
+const QString kSpeakerB = QStringLiteral("tarvo_speaker_b");
+constexpr double kHeard = 1500;
+constexpr double kQuiet = 150;
+
+bool pactl(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pactl"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+} // namespace
+
+class TestLiveSound : public QObject
+{
+    Q_OBJECT
+
+    BrokerFixture broker;
+    ToneMicrophone tone{kToneMic};
+    std::unique_ptr<OvLocalLiveEngine> a; // user "11", speaking
+    std::unique_ptr<OvLocalLiveEngine> b; // user "22", listening
+    std::unique_ptr<SinkRecorder> heardA;
+    std::unique_ptr<SinkRecorder> heardB;
+
+    std::unique_ptr<OvLocalLiveEngine> member(const QString &mic, const QString &speaker)
+    {
+        auto e = std::make_unique<OvLocalLiveEngine>(OV_LIVE_ENGINE_TYPE_1);
+        e->init(OvLiveInitParams(kAppId, broker.host(), broker.port()));
+        e->deviceManager()->refreshDevices();
+        e->deviceManager()->selectMicphone(mic);
+        e->deviceManager()->selectSpeaker(speaker);
+        return e;
+    }
+
+    static bool join(OvLocalLiveEngine &e, const QString &uid)
+    {
+        QSignalSpy joined(e.liveObject(), &OvLiveObject::onLiveJoinSuccess);
+        if (!e.joinChannel({uid, QStringLiteral("900"), QString(), QString(), 0}))
+            return false;
+        if (!QTest::qWaitFor([&]() { return std::any_of(joined.cbegin(), joined.cend(), [](const QList<QVariant> &l) { return l.at(0).toString().isEmpty(); }); }, 10000))
+            return false;
+        e.startLocalStream();
+        return true;
+    }
+
+    // The tone's usual amplitude over a few short takes (the median, so one stall does not count).
+    static double steady(SinkRecorder &rec, double frequency)
+    {
+        QVector<double> takes;
+        for (int i = 0; i < 5; ++i) {
+            rec.clear();
+            if (!QTest::qWaitFor([&]() { return rec.recordedMs() >= 200; }, 3000))
+                return qQNaN();
+            takes << rec.toneOverLast(frequency, 200);
+        }
+        std::sort(takes.begin(), takes.end());
+        return takes[2];
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+        QVERIFY(pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=") + kSpeakerB}));
+        QVERIFY2(tone.start(440, 4000), qPrintable(tone.errorString()));
+    }
+
+    void init()
+    {
+        a = member(kToneMic, kSpeakerA);
+        b = member(kSilentMic, kSpeakerB);
+        QCOMPARE(a->deviceManager()->currentMicphone().second, kToneMic);
+        QCOMPARE(b->deviceManager()->currentSpeaker().second, kSpeakerB);
+        heardA = std::make_unique<SinkRecorder>();
+        heardB = std::make_unique<SinkRecorder>();
+        QVERIFY(heardA->start(kSpeakerA + QStringLiteral(".monitor")));
+        QVERIFY(heardB->start(kSpeakerB + QStringLiteral(".monitor")));
+        QVERIFY(join(*a, QStringLiteral("11")));
+        QVERIFY(join(*b, QStringLiteral("22")));
+    }
+
+    void cleanup()
+    {
+        a.reset();
+        b.reset();
+        heardA.reset();
+        heardB.reset();
+        if (!broker.isRunning())
+            QVERIFY(broker.start());
+    }
+
+    void toneReachesTheOtherMemberOnlyWithItsLevel()
+    {
+        QSignalSpy levels(b->liveObject(), &OvLiveObject::onLiveVolumeChange);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        QVERIFY(steady(*heardA, 440) < kQuiet);
+        // B sees A's level, from the sound it decoded.
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(levels.cbegin(), levels.cend(), [](const QList<QVariant> &l) {
+            return l.at(0).toString() == QLatin1String("11") && l.at(1).toInt() > 5;
+        }), 3000);
+    }
+
+    void mutingSilences_data()
+    {
+        QTest::addColumn<bool>("onSender");
+        QTest::newRow("microphone muted by the sender") << true;
+        QTest::newRow("member muted by the receiver") << false;
+    }
+    void mutingSilences()
+    {
+        QFETCH(bool, onSender);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        if (onSender)
+            a->muteLocalAudio(true);
+        else
+            b->muteRemoteAudio(QStringLiteral("11"), true);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 3000);
+        QVERIFY(steady(*heardB, 440) < kQuiet);
+        if (onSender)
+            a->muteLocalAudio(false);
+        else
+            b->muteRemoteAudio(QStringLiteral("11"), false);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+    }
+
+    void playbackVolumeLevelOneVersusFour()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        b->setPlaybackVolume(100);
+        QTest::qWait(300);
+        const double one = steady(*heardB, 440);
+        b->setPlaybackVolume(400);
+        QTest::qWait(300);
+        const double four = steady(*heardB, 440);
+        QVERIFY2(four / one > 3.4 && four / one < 4.6, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
+    }
+
+    void lostFramesAndABrokerRestartDoNotStopTheSound()
+    {
+        std::atomic<int> seen{0};
+        // Every 20th frame is lost on the way.
+        b->sound()->setReceiveFilter([&seen](const QString &, quint32) { return ++seen % 20 != 0; });
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        QVERIFY(steady(*heardB, 440) > kHeard);
+        QVERIFY(seen > 20);
+        broker.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 5000);
+        QVERIFY2(broker.start(), qPrintable(broker.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 20000);
+    }
+
+    void teachingAudioIsHeardByTheOtherMember()
+    {
+        const QString file = SoundAnalysis::writeWav(TestSupport::testTmpDir() + QStringLiteral("/lesson.wav"),
+                                                     SoundAnalysis::sine(880, 48000, 48000 * 3, 6000), 48000);
+        QSignalSpy finished(a->liveObject(), &OvLiveObject::onBGMPlayFinish);
+        QVERIFY(a->audioMixer()->start(file.toUtf8().constData(), 0, 0, 1));
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 30000);
+        QVERIFY(heardA->toneOverLast(880, 300) > kHeard);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+    }
+};
+
+QTEST_MAIN(TestLiveSound)
+#include "tst_vostra_live_sound.moc"
