@@ -69,6 +69,13 @@ private:
     QJsonObject sampleAnswer(const QString &classId = QStringLiteral("7700")) const;
     bool joinWithAnswer(const QJsonObject &data);
     QString probe(const QString &key) const;
+    // Reports travel on parallel connections: their order is not the order they were sent in.
+    QStringList sortedReports(const QString &ioType)
+    {
+        QStringList list = f.reports(ioType);
+        list.sort();
+        return list;
+    }
 
     ClassFixture f;
 };
@@ -482,6 +489,8 @@ void tst_classcontroller::announcesItselfOncePerClass()
 {
     setUp(OrvelRole::STUDENT);
     QVERIFY(f.joinAndWait(QStringLiteral("5000501")));
+    // The live engine's own channel join, which marks the own record in class, may come first.
+    OrvelSessionData::instance().getSelfUser()->inClass = true;
     f.controller->onImLoginSuccess(); // Tencent IM signed in
     f.controller->onImLoginSuccess(); // Agora RTM signed in
     const QList<SentMessage> enter = f.messenger->ofType(103);
@@ -499,6 +508,15 @@ void tst_classcontroller::announcesItselfOncePerClass()
              QStringLiteral("[{\"function\":403,\"supportType\":[\"trophy\",\"love\",\"fairyStick\",\"car\",\"great\","
                             "\"thumbs\"]},{\"function\":685,\"supportType\":[\"pdf\",\"animation\"]},{\"function\":405,"
                             "\"supportType\":[\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\"]}]"));
+
+    // The next class: announced there again, once.
+    f.controller->quitClass();
+    QVERIFY(f.joinAndWait(QStringLiteral("5000502")));
+    OrvelSessionData::instance().getSelfUser()->inClass = true;
+    f.controller->onImLoginSuccess();
+    f.controller->onImLoginSuccess();
+    QCOMPARE(f.messenger->ofType(103).size(), 2);
+    QCOMPARE(f.messenger->ofType(103).last().data.value("classid").toString(), QStringLiteral("5000502"));
 }
 
 void tst_classcontroller::receivedAnnouncement_data()
@@ -747,12 +765,7 @@ void tst_classcontroller::teacherSwitchWaitsForItsOwnConfirmation()
     f.standin.clearAnswerData("/PcClass/classInfo");
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    const auto sortedIn = [this] {
-        QStringList in = f.reports("0");
-        in.sort(); // reports travel on parallel connections, and the new class's may come last
-        return in;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(sortedIn(), QStringList({"5000500/0", "5000501/1"}), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sortedReports("0"), QStringList({"5000500/0", "5000501/1"}), 15000);
 }
 
 void tst_classcontroller::nextClassComesFromTheTeacherSchedule_data()
@@ -826,13 +839,7 @@ void tst_classcontroller::memberFollowsOnlyTheTeachersSwitch()
     QTRY_VERIFY_WITH_TIMEOUT(f.controller->classWidget(), 15000);
     QCOMPARE(OrvelSessionData::instance().getClassId(), QStringLiteral("5000501"));
     QTRY_COMPARE_WITH_TIMEOUT(f.reports("1"), QStringList{"5000500/0"}, 15000);
-    // Reports travel on parallel connections: the new class's may come after the old one's class-out.
-    const auto sortedIn = [this] {
-        QStringList in = f.reports("0");
-        in.sort();
-        return in;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(sortedIn(), QStringList({"5000500/0", "5000501/0"}), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sortedReports("0"), QStringList({"5000500/0", "5000501/0"}), 15000);
 }
 
 QTEST_MAIN(tst_classcontroller)

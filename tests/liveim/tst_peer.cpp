@@ -3,6 +3,7 @@
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
 #include "HubFixture.h"
+#include "PeerProcess.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -22,63 +23,7 @@
 
 #include <memory>
 
-namespace {
-
-// One running tarvo-peer and the JSON lines it wrote.
-class Peer
-{
-public:
-    bool start(const QString &deployPath, const QString &user, const QString &password, const QString &role,
-               const QString &classId)
-    {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
-            while (process.canReadLine()) {
-                const QByteArray line = process.readLine();
-                lines << QJsonDocument::fromJson(line).object();
-                if (lines.last().isEmpty())
-                    qWarning() << "peer wrote a line that is not a JSON object:" << line;
-            }
-        });
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.setReadChannel(QProcess::StandardOutput);
-        process.start(
-            TestSupport::binaryDir() + "/bin/tarvo-peer",
-            {"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath});
-        return process.waitForStarted(5000);
-    }
-    ~Peer()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(3000);
-        }
-    }
-    QList<QJsonObject> events(const QString &name) const
-    {
-        QList<QJsonObject> out;
-        for (const QJsonObject &o : lines) {
-            if (o.value("event").toString() == name)
-                out << o;
-        }
-        return out;
-    }
-    bool waitFor(const QString &name, int count = 1, int timeoutMs = 20000)
-    {
-        return QTest::qWaitFor([&] { return events(name).size() >= count || process.state() == QProcess::NotRunning; },
-                               timeoutMs)
-            && events(name).size() >= count;
-    }
-    void send(const QJsonObject &message)
-    {
-        process.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + "\n");
-    }
-    QString stderrText() { return QString::fromUtf8(process.readAllStandardError()); }
-
-    QProcess process;
-    QList<QJsonObject> lines;
-};
-
-} // namespace
+using Peer = PeerProcess;
 
 class TestPeer : public QObject
 {
@@ -165,12 +110,12 @@ void TestPeer::peerAndProgramExchangeMessages()
              QJsonObject({{"userId", "30001"}, {"userType", 1}, {"classId", classId}}));
 
     // The teacher moves the class on; the program accepts it once and the teacher check admits it.
-    teacher.send({{"type", 107}, {"data", QJsonObject{{"cid", "5000501"}}}, {"receiver", ""}});
+    teacher.send({{"type", 107}, {"data", QJsonObject{{"classid", "5000501"}}}, {"receiver", ""}});
     QVERIFY(teacher.waitFor("sent"));
     QTRY_COMPARE_WITH_TIMEOUT(handler->received.size(), 1, 10000);
     const RecordingHandler::Received next = handler->received.first();
     QCOMPARE(next.type, 107);
-    QCOMPARE(next.data.value("cid").toString(), QStringLiteral("5000501"));
+    QCOMPARE(next.data.value("classid").toString(), QStringLiteral("5000501"));
     QCOMPARE(next.sender.value("userId").toString(), t.id);
     QVERIFY(OrvelTeacherCheck::admits(next.sender.value("userId").toString(), next.sender.value("userType").toInt()));
     // Confirmed by both of the peer's engines.

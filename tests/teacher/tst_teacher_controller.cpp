@@ -6,6 +6,7 @@
 #include "app/OrvelApp.h"
 #include "app/OrvelAppFacade.h"
 #include "app/OrvelViewManager.h"
+#include "controller/OrvelLiveClassController.h"
 #include "controller/OrvelTeaScheduleController.h"
 #include "model/OrvelTeaScheduleModel.h"
 #include "utils/OrvelIniValue.h"
@@ -512,6 +513,11 @@ void tst_teacher_controller::windowEvents()
     PayloadRecorder<QString> join(OrvelEvents::JOIN_CLASS);
     controller->joinClass("5000501");
     QCOMPARE(join.payloads, QList<QString>{"5000501"});
+    // The live class joins it for real: its answer (logged by the live class) must not fall into
+    // the next test.
+    auto *live = dynamic_cast<OrvelLiveClassController *>(OrvelAppFacade::instance().getController(OrvelViewIds::LIVE_CLASS));
+    QVERIFY(live);
+    QTRY_VERIFY_WITH_TIMEOUT(!live->isJoinPending(), 15000);
 }
 
 void tst_teacher_controller::logsHoldIdsNotAnswers()

@@ -14,11 +14,14 @@ class tst_OrvelDeployConfig : public QObject
     Q_OBJECT
 
 private:
+    // Each call writes a new file: QSettings may keep what it read of a path within the same
+    // second, so table rows sharing one file could read the row before them.
     static QString write(const QString &name, const QByteArray &ini)
     {
+        static int written = 0;
         const QString dir = TestSupport::testTmpDir() + "/deploy/";
         QDir().mkpath(dir);
-        QFile f(dir + name);
+        QFile f(dir + QString::number(++written) + QLatin1Char('-') + name);
         f.open(QIODevice::WriteOnly);
         f.write(ini);
         return f.fileName();

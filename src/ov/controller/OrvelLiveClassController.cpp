@@ -204,6 +204,7 @@ void OrvelLiveClassController::doRealJoinClass(const QString &classId, bool isCh
         return;
     }
     m_kickedOut = false;
+    m_announced = false;
     session.setInClass(true);
     session.setClassId(classId);
     qInfo().noquote() << "join class : " + classId;
@@ -520,8 +521,12 @@ QString OrvelLiveClassController::compatibleData()
 void OrvelLiveClassController::onImLoginSuccess()
 {
     OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
-    if (!self || self->inClass)
+    // Once per class. The own record's inClass flag cannot tell on its own: the live engine's own
+    // channel join sets it too, often before the first IM engine signs in, and the user would
+    // then never announce itself (nor its capabilities) to the members already in the class.
+    if (!self || m_announced)
         return;
+    m_announced = true;
     self->inClass = true;
     sendJoinMessage();
 }

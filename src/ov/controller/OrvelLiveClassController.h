@@ -141,6 +141,7 @@ private:
     QString m_pendingSwitchMsgId;
     QString m_nextClassId;
     bool m_kickedOut = false;
+    bool m_announced = false; // message 103 went out in this class
     bool m_wasMaximised = false;
     QPointer<OrvelRequest> m_beautyRequest;
     bool m_switchQuestionAsked = false;

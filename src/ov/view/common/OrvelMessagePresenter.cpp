@@ -31,6 +31,18 @@ OrvelMessagePresenter::Handler &warningHandler()
     static OrvelMessagePresenter::Handler h;
     return h;
 }
+
+// Runs a box made on the heap: its parent may be deleted while the box waits (a sign-out, a class
+// left), taking the box with it; a box on the stack would then be deleted twice.
+int runBox(QMessageBox *made)
+{
+    QPointer<QMessageBox> box = made;
+    box->setTextFormat(Qt::PlainText);
+    const int result = box->exec();
+    if (box)
+        delete box.data();
+    return result;
+}
 } // namespace
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text)
@@ -39,9 +51,7 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    runBox(new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent));
 }
 
 void OrvelMessagePresenter::information(QWidget *parent, const QString &title, const QString &text,
@@ -51,10 +61,9 @@ void OrvelMessagePresenter::information(QWidget *parent, const QString &title, c
         handler()(parent, title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.addButton(button, QMessageBox::AcceptRole);
-    box.exec();
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::NoButton, parent);
+    box->addButton(button, QMessageBox::AcceptRole);
+    runBox(box);
 }
 
 bool OrvelMessagePresenter::question(QWidget *parent, const QString &title, const QString &text)
@@ -90,10 +99,9 @@ void OrvelMessagePresenter::warning(QWidget *parent, const QString &title, const
         warningHandler()(parent, title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::NoButton);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setDefaultButton(QMessageBox::NoButton);
+    runBox(box);
 }
 
 void OrvelMessagePresenter::setWarningHandlerForTesting(Handler h)
