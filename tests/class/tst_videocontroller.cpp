@@ -26,16 +26,24 @@ namespace {
 class TestRender : public QWidget, public IOvLiveVideoView
 {
 public:
-    explicit TestRender(QWidget *parent) : QWidget(parent) {}
-    void renderFrame(const QImage &) override {}
-    void clearFrame() override {}
+    explicit TestRender(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+    void renderFrame(const QImage &) override { }
+    void clearFrame() override { }
     QWidget *videoWidget() override { return this; }
 };
 
 class TestTile : public QWidget, public OrvelLiveVideoItem
 {
 public:
-    explicit TestTile(QWidget *parent) : QWidget(parent), render(new TestRender(this)) { resize(280, 180); }
+    explicit TestTile(QWidget *parent)
+        : QWidget(parent)
+        , render(new TestRender(this))
+    {
+        resize(280, 180);
+    }
     void setAudioLevel(int level) override { levels << level; }
     void updateUserInfo(const OrvelUserInfo &user) override
     {
@@ -56,7 +64,12 @@ public:
 class TestView : public QWidget, public OrvelLiveVideoView
 {
 public:
-    TestView() : first(new TestTile(this)), second(new TestTile(this)) { second->move(0, 200); }
+    TestView()
+        : first(new TestTile(this))
+        , second(new TestTile(this))
+    {
+        second->move(0, 200);
+    }
     OrvelLiveVideoItem *getVideoItem(bool secondTile) override
     {
         return secondTile ? static_cast<OrvelLiveVideoItem *>(second) : first;
@@ -106,6 +119,7 @@ private slots:
     void tileChoice();
     void observerTimerActsOnlyAfterTheLastArming();
     void joinsOncePerClass();
+    void nonNumericMemberGetsNoVideo();
     void memberEntry_data();
     void memberEntry();
     void memberLeave_data();
@@ -114,10 +128,14 @@ private slots:
     void tileButtons();
     void receivedDeviceState_data();
     void receivedDeviceState();
+    void deviceNews_data();
+    void deviceNews();
     void receivedLikesReportOneAtATime();
     void likesIgnored_data();
     void likesIgnored();
     void sentLike();
+    void leaveNotice_data();
+    void leaveNotice();
     void qualityToLevel_data();
     void qualityToLevel();
     void pingsFollowThe25SecondRule();
@@ -330,6 +348,21 @@ void tst_videocontroller::joinsOncePerClass()
     QCOMPARE(engine->callsNamed("joinChannel").size(), 2);
 }
 
+void tst_videocontroller::nonNumericMemberGetsNoVideo()
+{
+    setUp(1);
+    OrvelSessionData::instance().removeOtherUsers();
+    addUser(QStringLiteral("t-x"), 0, QStringLiteral("Odd"))->inChannel = true;
+    view->attach();
+    // Every such id would become uid 0 and share one picture: the tile shows the member, no video.
+    QCOMPARE(view->first->info.uid, QStringLiteral("t-x"));
+    QCOMPARE(engineActions({"setupRemoteVideo", "muteRemoteVideo"}), QStringList());
+    emit view->first->videoSignals()->onCameraMuteChanged(QStringLiteral("t-x"), true);
+    view->detach();
+    QCOMPARE(engineActions({"setupRemoteVideo", "muteRemoteVideo"}), QStringList());
+    QCOMPARE(engineActions({"setupLocalVideo"}), QStringList({"setupLocalVideo:view", "setupLocalVideo:null"}));
+}
+
 // ---- members --------------------------------------------------------------------------------
 
 void tst_videocontroller::memberEntry_data()
@@ -351,16 +384,22 @@ void tst_videocontroller::memberEntry_data()
         << 0 << false << "103" << kStudent << QStringList{resend8, resend32, mode, page} << 0;
     QTest::newRow("teacher sees the student join the engine")
         << 0 << false << "engine" << kStudent << QStringList{resend8, resend32, mode, page, "103"} << 1;
-    QTest::newRow("student sees the teacher announce itself") << 1 << false << "103" << kTeacher << QStringList{grant} << 0;
+    QTest::newRow("student sees the teacher announce itself")
+        << 1 << false << "103" << kTeacher << QStringList{grant} << 0;
     QTest::newRow("student sees the teacher join the engine")
         << 1 << false << "engine" << kTeacher << QStringList{grant, "103"} << 1;
-    QTest::newRow("teacher sees an unknown observer") << 0 << false << "103" << "555" << QStringList{page} << 0;
-    QTest::newRow("student: observer joins while the teacher teaches")
-        << 1 << true << "engine" << "555" << QStringList{"103"} << 0;
-    QTest::newRow("student: observer joins, no teacher") << 1 << false << "engine" << "555" << QStringList{"103"} << 1;
-    QTest::newRow("own join as student") << 1 << false << "engine" << "" << QStringList{} << 0;
-    QTest::newRow("own join as teacher") << 0 << false << "engine" << "" << QStringList{grant} << 0;
-    QTest::newRow("103 without sender dropped") << 0 << false << "103" << "" << QStringList{} << 0;
+    QTest::newRow("teacher sees an unknown observer") << 0 << false << "103"
+                                                      << "555" << QStringList{page} << 0;
+    QTest::newRow("student: observer joins while the teacher teaches") << 1 << true << "engine"
+                                                                       << "555" << QStringList{"103"} << 0;
+    QTest::newRow("student: observer joins, no teacher") << 1 << false << "engine"
+                                                         << "555" << QStringList{"103"} << 1;
+    QTest::newRow("own join as student") << 1 << false << "engine"
+                                         << "" << QStringList{} << 0;
+    QTest::newRow("own join as teacher") << 0 << false << "engine"
+                                         << "" << QStringList{grant} << 0;
+    QTest::newRow("103 without sender dropped") << 0 << false << "103"
+                                                << "" << QStringList{} << 0;
 }
 
 void tst_videocontroller::memberEntry()
@@ -459,28 +498,32 @@ void tst_videocontroller::tileButtons_data()
     QTest::addColumn<QString>("state"); // the member's flags afterwards: camera, mic, paint, hand
 
     const QString s = kStudent;
-    QTest::newRow("own camera off") << "camera" << kTeacher << true << QStringList{"muteLocalVideo:true"} << QStringList{} << "1001";
+    QTest::newRow("own camera off") << "camera" << kTeacher << true << QStringList{"muteLocalVideo:true"}
+                                    << QStringList{} << "1001";
     QTest::newRow("student camera off") << "camera" << s << true << QStringList{"muteRemoteVideo:30001,true"}
                                         << QStringList{} << "1001";
-    QTest::newRow("own microphone off") << "mic" << kTeacher << true << QStringList{"muteLocalAudio:true"} << QStringList{}
-                                        << "0101";
+    QTest::newRow("own microphone off") << "mic" << kTeacher << true << QStringList{"muteLocalAudio:true"}
+                                        << QStringList{} << "0101";
     QTest::newRow("student microphone off")
-        << "mic" << s << true << QStringList{} << QStringList{R"(402 {"classid":"c1","enabled":0,"type":8,"uid":"30001"})"}
-        << "0101";
-    QTest::newRow("student drawing off")
-        << "paint" << s << true << QStringList{} << QStringList{R"(402 {"classid":"c1","enabled":0,"type":1,"uid":"30001"})"}
-        << "0011";
+        << "mic" << s << true << QStringList{}
+        << QStringList{R"(402 {"classid":"c1","enabled":0,"type":8,"uid":"30001"})"} << "0101";
+    QTest::newRow("student drawing off") << "paint" << s << true << QStringList{}
+                                         << QStringList{R"(402 {"classid":"c1","enabled":0,"type":1,"uid":"30001"})"}
+                                         << "0011";
     QTest::newRow("own drawing on") << "paint" << kTeacher << false << QStringList{}
-                                    << QStringList{R"(402 {"classid":"c1","enabled":1,"type":1,"uid":"9101"})"} << "0001";
-    QTest::newRow("student hand control on")
-        << "hand" << s << false << QStringList{} << QStringList{R"(402 {"classid":"c1","enabled":1,"type":32,"uid":"30001"})"}
-        << "0000";
-    QTest::newRow("student video cut") << "cut" << s << true << QStringList{} << QStringList{R"(413 {"classid":"c1","isZoomIn":1})"}
-                                       << "0001";
-    QTest::newRow("video cut back") << "cut" << s << false << QStringList{} << QStringList{R"(413 {"classid":"c1","isZoomIn":0})"}
+                                    << QStringList{R"(402 {"classid":"c1","enabled":1,"type":1,"uid":"9101"})"}
                                     << "0001";
-    QTest::newRow("unknown member") << "camera" << "777" << true << QStringList{} << QStringList{} << "";
-    QTest::newRow("non-numeric member: no engine call") << "camera" << "abc" << true << QStringList{} << QStringList{} << "1001";
+    QTest::newRow("student hand control on")
+        << "hand" << s << false << QStringList{}
+        << QStringList{R"(402 {"classid":"c1","enabled":1,"type":32,"uid":"30001"})"} << "0000";
+    QTest::newRow("student video cut") << "cut" << s << true << QStringList{}
+                                       << QStringList{R"(413 {"classid":"c1","isZoomIn":1})"} << "0001";
+    QTest::newRow("video cut back") << "cut" << s << false << QStringList{}
+                                    << QStringList{R"(413 {"classid":"c1","isZoomIn":0})"} << "0001";
+    QTest::newRow("unknown member") << "camera"
+                                    << "777" << true << QStringList{} << QStringList{} << "";
+    QTest::newRow("non-numeric member: no engine call") << "camera"
+                                                        << "abc" << true << QStringList{} << QStringList{} << "1001";
 }
 
 void tst_videocontroller::tileButtons()
@@ -537,14 +580,18 @@ void tst_videocontroller::receivedDeviceState_data()
     QTest::addColumn<QString>("state"); // mic, paint, hand of uid afterwards
     QTest::addColumn<QStringList>("engine");
 
-    QTest::newRow("teacher mutes own microphone") << kTeacher << 0 << kStudent << 8 << 0 << "101" << QStringList{"muteLocalAudio:true"};
-    QTest::newRow("teacher unmutes own microphone") << kTeacher << 0 << kStudent << 8 << 1 << "001" << QStringList{"muteLocalAudio:false"};
+    QTest::newRow("teacher mutes own microphone")
+        << kTeacher << 0 << kStudent << 8 << 0 << "101" << QStringList{"muteLocalAudio:true"};
+    QTest::newRow("teacher unmutes own microphone")
+        << kTeacher << 0 << kStudent << 8 << 1 << "001" << QStringList{"muteLocalAudio:false"};
     QTest::newRow("teacher mutes another student") << kTeacher << 0 << kStudent2 << 8 << 0 << "101" << QStringList{};
     QTest::newRow("teacher takes own drawing") << kTeacher << 0 << kStudent << 1 << 0 << "011" << QStringList{};
     QTest::newRow("hand control changes no record") << kTeacher << 0 << kStudent << 32 << 1 << "001" << QStringList{};
     QTest::newRow("student as sender dropped") << kStudent2 << 0 << kStudent << 8 << 0 << "001" << QStringList{};
-    QTest::newRow("outside observer tool") << "777" << 2 << kStudent << 8 << 0 << "101" << QStringList{"muteLocalAudio:true"};
-    QTest::newRow("outsider without observer role dropped") << "777" << 1 << kStudent << 8 << 0 << "001" << QStringList{};
+    QTest::newRow("outside observer tool")
+        << "777" << 2 << kStudent << 8 << 0 << "101" << QStringList{"muteLocalAudio:true"};
+    QTest::newRow("outsider without observer role dropped")
+        << "777" << 1 << kStudent << 8 << 0 << "001" << QStringList{};
     QTest::newRow("no such member") << kTeacher << 0 << "888" << 8 << 0 << "" << QStringList{};
 }
 
@@ -562,14 +609,82 @@ void tst_videocontroller::receivedDeviceState()
     view->attach();
     OvRecordingLiveEngine::current()->clearCalls();
 
-    controller->onRcvMessage(IM_DEVICE_STATE,
-                             {{"classid", "c1"}, {"enabled", enabled}, {"type", type}, {"uid", uid}},
+    controller->onRcvMessage(IM_DEVICE_STATE, {{"classid", "c1"}, {"enabled", enabled}, {"type", type}, {"uid", uid}},
                              {{"userId", from}, {"userType", fromRole}});
     QCOMPARE(engineActions({"muteLocalAudio"}), engine);
     if (const OrvelUserInfo *user = OrvelSessionData::instance().getUser(uid)) {
-        QCOMPARE(QStringLiteral("%1%2%3").arg(int(user->micMuted)).arg(int(user->paintMuted)).arg(int(user->handControlMuted)),
+        QCOMPARE(QStringLiteral("%1%2%3")
+                     .arg(int(user->micMuted))
+                     .arg(int(user->paintMuted))
+                     .arg(int(user->handControlMuted)),
                  state);
     }
+}
+
+void tst_videocontroller::deviceNews_data()
+{
+    QTest::addColumn<QString>("news");
+    QTest::addColumn<QString>("uid");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("teacherTile"); // camera, mic, unplugged of the teacher's tile record; level
+    QTest::addColumn<QString>("ownTile");     // the same for the own (student) tile
+    QTest::addColumn<QStringList>("engine");
+
+    QTest::newRow("teacher's camera off") << "mute" << kTeacher << 3 << "100 -"
+                                          << "000 -" << QStringList{};
+    QTest::newRow("teacher's microphone off") << "mute" << kTeacher << 1 << "010 -"
+                                              << "000 -" << QStringList{};
+    QTest::newRow("own mute report ignored") << "mute"
+                                             << "" << 3 << "000 -"
+                                             << "000 -" << QStringList{};
+    QTest::newRow("teacher's level") << "volume" << kTeacher << 55 << "000 55"
+                                     << "000 -" << QStringList{};
+    QTest::newRow("own level clamped") << "volume"
+                                       << "" << 140 << "000 -"
+                                       << "000 100" << QStringList{};
+    QTest::newRow("camera unplugged") << "out"
+                                      << "" << 0 << "000 -"
+                                      << "001 -" << QStringList{};
+    QTest::newRow("camera back: reopened") << "in"
+                                           << "" << 0 << "000 -"
+                                           << "000 -" << QStringList{"muteLocalVideo:true", "muteLocalVideo:false"};
+}
+
+void tst_videocontroller::deviceNews()
+{
+    QFETCH(QString, news);
+    QFETCH(QString, uid);
+    QFETCH(int, value);
+    QFETCH(QString, teacherTile);
+    QFETCH(QString, ownTile);
+    QFETCH(QStringList, engine);
+    setUp(1, true);
+    view->attach();
+    OrvelSessionData::instance().getSelfUser()->deviceUnplugged = news == QLatin1String("in");
+    OvRecordingLiveEngine *recording = OvRecordingLiveEngine::current();
+    recording->clearCalls();
+
+    if (news == QLatin1String("mute"))
+        recording->post(&OvLiveObject::onLiveDeviceMute, uid, value, true);
+    else if (news == QLatin1String("volume"))
+        recording->post(&OvLiveObject::onLiveVolumeChange, uid, value);
+    else if (news == QLatin1String("out"))
+        OrvelEvents::dispatch(OrvelEvents::DEVICE_OUT_EVENT);
+    else
+        OrvelEvents::dispatch(OrvelEvents::DEVICE_INSERT_EVENT);
+    deliver();
+
+    auto shown = [](const TestTile *tile) {
+        return QStringLiteral("%1%2%3 %4")
+            .arg(int(tile->info.cameraMuted))
+            .arg(int(tile->info.micMuted))
+            .arg(int(tile->info.deviceUnplugged))
+            .arg(tile->levels.isEmpty() ? QStringLiteral("-") : QString::number(tile->levels.last()));
+    };
+    QCOMPARE(shown(view->first), teacherTile);
+    QCOMPARE(shown(view->second), ownTile);
+    QVERIFY(!OrvelSessionData::instance().getSelfUser()->cameraMuted); // the own camera is the user's own choice
+    QCOMPARE(engineActions({"muteLocalVideo", "muteLocalAudio"}), engine);
 }
 
 void tst_videocontroller::receivedLikesReportOneAtATime()
@@ -580,7 +695,8 @@ void tst_videocontroller::receivedLikesReportOneAtATime()
     QVERIFY(fixture.standin.setFault({{"path", ClassFixture::apiPath("/ClassRecords/clickLike")}, {"hang", true}}));
     EventRecorder effects(OrvelEvents::SHOW_LIKE_EFFECT);
     const QVariantMap teacher{{"userId", kTeacher}, {"userType", 0}};
-    const QVariantMap like{{"classid", "c1"}, {"uid", kStudent}, {"type", 2}, {"name", "Lily"}, {"animation", ""}, {"score", 1}};
+    const QVariantMap like{{"classid", "c1"}, {"uid", kStudent}, {"type", 2},
+                           {"name", "Lily"},  {"animation", ""}, {"score", 1}};
 
     controller->onRcvMessage(IM_LIKE, like, teacher);
     QCOMPARE(OrvelSessionData::instance().getUser(kStudent)->likeCount, 1);
@@ -637,7 +753,8 @@ void tst_videocontroller::likesIgnored()
     fixture.standin.clearRequests();
     EventRecorder effects(OrvelEvents::SHOW_LIKE_EFFECT);
 
-    controller->onRcvMessage(IM_LIKE, {{"classid", "c1"}, {"uid", uid}, {"type", type}}, {{"userId", from}, {"userType", 0}});
+    controller->onRcvMessage(IM_LIKE, {{"classid", "c1"}, {"uid", uid}, {"type", type}},
+                             {{"userId", from}, {"userType", 0}});
     QCOMPARE(OrvelSessionData::instance().getUser(uid)->likeCount, 0);
     QCOMPARE(effects.count(), 0);
     QVERIFY(!controller->isLikeRequestPending());
@@ -650,10 +767,36 @@ void tst_videocontroller::sentLike()
     fixture.messenger->sent.clear();
     EventRecorder effects(OrvelEvents::SHOW_LIKE_EFFECT);
     OrvelEvents::dispatch(OrvelEvents::SEND_LIKE_EFFECT, 3);
-    QCOMPARE(sent(), QStringList{R"(403 {"animation":"","classid":"c1","name":"Lily Chen","score":1,"type":3,"uid":"30001"})"});
+    QCOMPARE(sent(),
+             QStringList{R"(403 {"animation":"","classid":"c1","name":"Lily Chen","score":1,"type":3,"uid":"30001"})"});
     QCOMPARE(view->second->info.likeCount, 1);
     QCOMPARE(effects.count(), 1);
     QCOMPARE(effects.payloadAs<OrvelLikeEffectInfo>(0).type, 3);
+}
+
+void tst_videocontroller::leaveNotice_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("shown"); // length of the text on the teacher's tile, -1 none
+
+    QTest::newRow("from the teacher") << kTeacher << 20 << 20;
+    QTest::newRow("long text clamped") << kTeacher << 5000 << OrvelLiveVideoController::kMaxMessageLength;
+    QTest::newRow("from a student") << kStudent2 << 20 << -1;
+}
+
+void tst_videocontroller::leaveNotice()
+{
+    QFETCH(QString, from);
+    QFETCH(int, length);
+    QFETCH(int, shown);
+    setUp(1, true);
+    addUser(kStudent2, 1, QStringLiteral("Max"));
+    view->attach();
+    controller->onRcvMessage(IM_LEAVE_NOTICE, {{"message", QString(length, QLatin1Char('x'))}},
+                             {{"userId", from}, {"userType", 0}});
+    QCOMPARE(view->first->info.hasMessage, shown >= 0);
+    QCOMPARE(view->first->info.message.size(), qMax(shown, 0));
 }
 
 // ---- network --------------------------------------------------------------------------------
@@ -714,7 +857,7 @@ void tst_videocontroller::pingsFollowThe25SecondRule()
     deliver();
     QCOMPARE(runs.size(), 0);
 
-    clock += 15000; // 25 s after entering
+    clock += 15000;                                                    // 25 s after entering
     engine->post(&OvLiveObject::onLiveNetworkQuality, kTeacher, 1, 5); // another member's report: no ping
     deliver();
     QCOMPARE(runs.size(), 0);
@@ -740,11 +883,14 @@ void tst_videocontroller::pingResult_data()
     QTest::addColumn<bool>("warning");
 
     const QString unstable = "Your current network connection is unstable, please check the network connection";
-    QTest::newRow("no answer") << false << 0 << "Your current network connection is abnormal, please check the network connection" << false;
+    QTest::newRow("no answer") << false << 0
+                               << "Your current network connection is abnormal, please check the network connection"
+                               << false;
     QTest::newRow("400 ms") << true << 400 << "" << false;
     QTest::newRow("401 ms") << true << 401 << unstable << true;
     QTest::newRow("799 ms") << true << 799 << unstable << true;
-    QTest::newRow("800 ms") << true << 800 << "Your network connection is abnormal, please check the network connection" << true;
+    QTest::newRow("800 ms") << true << 800 << "Your network connection is abnormal, please check the network connection"
+                            << true;
 }
 
 void tst_videocontroller::pingResult()
@@ -767,7 +913,8 @@ void tst_videocontroller::pingResult()
     const StandInService::Request r = tracks().first();
     QCOMPARE(r.field("type"), QStringLiteral("NetworkWarning"));
     QCOMPARE(r.field("uid"), kStudent);
-    QCOMPARE(r.field("data"), QStringLiteral(R"({"perf":{"cpu":"0","mem":"0","net":{"api":"0","mqtt":"0","pub":"0.4","sdk":"0"}}})"));
+    QCOMPARE(r.field("data"),
+             QStringLiteral(R"({"perf":{"cpu":"0","mem":"0","net":{"api":"0","mqtt":"0","pub":"0.4","sdk":"0"}}})"));
 }
 
 void tst_videocontroller::errorReportAndResend()
@@ -786,7 +933,8 @@ void tst_videocontroller::errorReportAndResend()
     QTRY_COMPARE(controller->failedLogUrlList().size(), 1);
     const StandInService::Request first = tracks().first();
     QCOMPARE(first.field("type"), QStringLiteral("SDKDeviceReport"));
-    const QString ua = QString::fromUtf8(QJsonDocument(QJsonArray{OrvelHelper::getSystemInfo()}).toJson(QJsonDocument::Compact));
+    const QString ua
+        = QString::fromUtf8(QJsonDocument(QJsonArray{OrvelHelper::getSystemInfo()}).toJson(QJsonDocument::Compact));
     QCOMPARE(first.field("data"),
              QStringLiteral(R"({"cid":"c1","code":10000,"did":"","dname":"","rmk":"rtc disconnect","sdk":"tencent",)"
                             R"("systime":"1700000000","ua":%1,"v":"recording 1.0"})")

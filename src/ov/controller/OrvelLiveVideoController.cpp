@@ -104,11 +104,16 @@ OrvelLiveVideoController::OrvelLiveVideoController(const QString &name)
 {
     model = getModel();
     connectLiveEngine();
-    NxEventDispatcher::instance().registEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE, &OrvelLiveVideoController::initLiveEngine, this);
-    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_INSERT_EVENT, &OrvelLiveVideoController::onDeviceInsert, this);
-    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_OUT_EVENT, &OrvelLiveVideoController::onDeviceOut, this);
-    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVideoController::onSwitchEngine, this);
-    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SEND_LIKE_EFFECT, &OrvelLiveVideoController::onSendLikeEffect, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE,
+                                                    &OrvelLiveVideoController::initLiveEngine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_INSERT_EVENT,
+                                                    &OrvelLiveVideoController::onDeviceInsert, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::DEVICE_OUT_EVENT,
+                                                    &OrvelLiveVideoController::onDeviceOut, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SWITCH_ENGINE,
+                                                    &OrvelLiveVideoController::onSwitchEngine, this);
+    NxEventDispatcher::instance().registEventHandle(OrvelEvents::SEND_LIKE_EFFECT,
+                                                    &OrvelLiveVideoController::onSendLikeEffect, this);
     pingThread = new OrvelPingThread(this);
     connect(pingThread, &OrvelPingThread::sigPingFinished, this, &OrvelLiveVideoController::onPingResult,
             Qt::QueuedConnection);
@@ -116,11 +121,16 @@ OrvelLiveVideoController::OrvelLiveVideoController(const QString &name)
 
 OrvelLiveVideoController::~OrvelLiveVideoController()
 {
-    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE, &OrvelLiveVideoController::initLiveEngine, this);
-    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_INSERT_EVENT, &OrvelLiveVideoController::onDeviceInsert, this);
-    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_OUT_EVENT, &OrvelLiveVideoController::onDeviceOut, this);
-    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_ENGINE, &OrvelLiveVideoController::onSwitchEngine, this);
-    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SEND_LIKE_EFFECT, &OrvelLiveVideoController::onSendLikeEffect, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::HTTP_LOGIN_COMPLETE,
+                                                    &OrvelLiveVideoController::initLiveEngine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_INSERT_EVENT,
+                                                    &OrvelLiveVideoController::onDeviceInsert, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::DEVICE_OUT_EVENT,
+                                                    &OrvelLiveVideoController::onDeviceOut, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_ENGINE,
+                                                    &OrvelLiveVideoController::onSwitchEngine, this);
+    NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SEND_LIKE_EFFECT,
+                                                    &OrvelLiveVideoController::onSendLikeEffect, this);
     if (pendingLikeRequest)
         pendingLikeRequest->disconnect(this);
     pingThread->stopPing();
@@ -208,7 +218,8 @@ void OrvelLiveVideoController::initLiveEngine(const QString &, const NxAny &)
         return;
     OvLiveInitParams params;
     const auto &deploy = OrvelDeployConfig::instance();
-    params.appId = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
+    params.appId
+        = OvLiveEngineManager::instance().getCurEngineType() == 1 ? deploy.engine1AppId() : deploy.engine2AppId();
     // The engine's channel runs over the class's broker.
     params.brokerHost = deploy.mqttHost();
     params.brokerPort = deploy.mqttPort();
@@ -226,8 +237,9 @@ void OrvelLiveVideoController::connectLiveEngine()
     engine = OvLiveEngineManager::instance().getLiveEngine();
     if (!engine)
         return;
-    engine->setLogPath(OvLiveEngineManager::instance().getCurEngineType() == 1 ? OrvelLogger::instance().getAgoraLogPath()
-                                                                               : OrvelLogger::instance().getLogDir());
+    engine->setLogPath(OvLiveEngineManager::instance().getCurEngineType() == 1
+                           ? OrvelLogger::instance().getAgoraLogPath()
+                           : OrvelLogger::instance().getLogDir());
     OvLiveObject *live = engine->liveObject();
     liveObject = live;
     if (!live)
@@ -277,8 +289,10 @@ void OrvelLiveVideoController::onLiveForceOffline()
 {
 }
 
-void OrvelLiveVideoController::onSwitchEngine(const QString &, const NxAny &)
+void OrvelLiveVideoController::onSwitchEngine(const QString &event, const NxAny &data)
 {
+    // An engine made by the switch is new: set it up before joining the class on it.
+    initLiveEngine(event, data);
     onInvalidated();
 }
 
@@ -551,9 +565,10 @@ void OrvelLiveVideoController::onRcvUserEnter(const QString &userId, const QStri
         if (student->paintMuted)
             sendDeviceState(student->uid, kTypePaint, false);
         sendDeviceState(student->uid, kTypeHandControl, !student->handControlMuted);
-        sendMessage(IM_CLASS_MODE,
-                    {{QStringLiteral("classid"), store().getClassId()}, {QStringLiteral("type"), store().getClassMode()}},
-                    QString());
+        sendMessage(
+            IM_CLASS_MODE,
+            {{QStringLiteral("classid"), store().getClassId()}, {QStringLiteral("type"), store().getClassMode()}},
+            QString());
         sendCurPageMessage();
     } else if (user->role == OrvelRole::ADMIN && role == OrvelRole::TEACHER) {
         sendCurPageMessage();
@@ -566,7 +581,8 @@ void OrvelLiveVideoController::onRcvUserEnter(const QString &userId, const QStri
 
 void OrvelLiveVideoController::sendCurPageMessage()
 {
-    auto *courseware = dynamic_cast<OrvelLiveCoursewareModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::LIVE_COURSEWARE));
+    auto *courseware
+        = dynamic_cast<OrvelLiveCoursewareModel *>(OrvelAppFacade::instance().getModel(OrvelViewIds::LIVE_COURSEWARE));
     const int page = courseware ? courseware->getCurCoursewarePage() : 0;
     const QString classId = store().getClassId();
     sendMessage(IM_PAGE_CHANGE,
@@ -904,8 +920,8 @@ void OrvelLiveVideoController::onPingResult(bool bSuccess, ulong delayTime)
     if (delayTime <= 400)
         return;
     const QString text = delayTime < 800
-                             ? tr("Your current network connection is unstable, please check the network connection")
-                             : tr("Your network connection is abnormal, please check the network connection");
+        ? tr("Your current network connection is unstable, please check the network connection")
+        : tr("Your network connection is abnormal, please check the network connection");
     const QString data = packetNetworkLogJson(0, 0,
                                               {{QStringLiteral("pub"), 0.4},
                                                {QStringLiteral("sdk"), 0},
@@ -950,8 +966,8 @@ void OrvelLiveVideoController::reportSDKDeviceError(int code, const QString &rem
         {QStringLiteral("ua"), OrvelHelper::getSystemInfo()},
         {QStringLiteral("v"), engine ? engine->version() : QString()},
     };
-    OrvelRequest *request = OrvelHttpApi::requestLogTrack(3, 2, store().getSelfUser(),
-                                                          QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact)));
+    OrvelRequest *request = OrvelHttpApi::requestLogTrack(
+        3, 2, store().getSelfUser(), QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Compact)));
     watchLogRequest(request);
 }
 
