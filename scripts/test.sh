@@ -6,7 +6,8 @@
 #   SANITIZE=0                 the plain build only
 #   SANITIZE_ONLY=1            the sanitizer build only
 # The sanitizer build leaves out the benchmarks; every finding stops the test that made it
-# (halt_on_error), and only faults inside system libraries are suppressed (scripts/sanitizers).
+# (halt_on_error), leaks included, and only faults inside system libraries are suppressed
+# (scripts/sanitizers; tests still known to leak are listed in tests/CMakeLists.txt).
 # A test that fails is run once more before the run counts as failed: a few end-to-end tests depend
 # on timing that a loaded machine can miss.
 set -euo pipefail

@@ -13,6 +13,7 @@ rounds=${1:-3}
 seconds=${2:-10}
 bench=$build/bench/bench_audio
 [ -x "$bench" ] || { echo "missing $bench (build first)" >&2; exit 1; }
+export QT_QPA_PLATFORM=offscreen
 for tool in opusenc opusdec mosquitto; do
   command -v $tool >/dev/null || { echo "$tool not installed (scripts/install-deps.sh)" >&2; exit 1; }
 done

@@ -70,6 +70,16 @@ OvJitterBuffer::Frame OvJitterBuffer::pop()
         m_frames.erase(it);
         ++m_next;
         m_concealRun = 0;
+        if (int(m_frames.size()) > m_target + kSlack) {
+            if (++m_excessRun >= kExcessPops && !m_frames.empty()) {
+                // Behind for a while: skip a frame to come back to the target delay.
+                m_excessRun = 0;
+                m_next = m_frames.begin()->first + 1;
+                m_frames.erase(m_frames.begin());
+            }
+        } else {
+            m_excessRun = 0;
+        }
         if (++m_calm >= kCalmFrames) {
             m_calm = 0;
             if (m_target > kMinDepth) {
@@ -112,4 +122,5 @@ void OvJitterBuffer::reset()
     m_concealRun = 0;
     m_calm = 0;
     m_strayRun = 0;
+    m_excessRun = 0;
 }

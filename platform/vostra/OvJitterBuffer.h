@@ -26,6 +26,10 @@ public:
     static constexpr int kCalmFrames = 250;
     // More than this many frames held: the oldest go, so the delay cannot grow without end.
     static constexpr int kMaxHeld = 2 * kMaxDepth;
+    // Frames held beyond the target that are tolerated; more than that for kExcessPops plays in a
+    // row (the sender's clock runs ahead, or a stall left frames behind) and one frame is skipped.
+    static constexpr int kSlack = 1;
+    static constexpr int kExcessPops = 10;
 
     enum class Push { Accepted, Duplicate, Late, OutOfWindow, Flooding };
 
@@ -63,6 +67,7 @@ private:
     int m_concealRun = 0;
     int m_calm = 0;
     int m_strayRun = 0;
+    int m_excessRun = 0;
     double m_tokens = kBurst;
     qint64 m_lastTokenMs = -1;
 };

@@ -5,6 +5,7 @@
 #include "StallServer.h"
 #include "StandInService.h"
 #include "TestSupport.h"
+#include "http/OrvelDownloadSink.h"
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelHttpFileRequest.h"
 #include "http/OrvelHttpManager.h"
@@ -229,6 +230,25 @@ private slots:
         for (float p : progress)
             QVERIFY(p >= 0.0f && p <= 1.0f);
         QCOMPARE(QFileInfo(m_dir + "x.bin").size(), qint64(5000));
+    }
+
+    void sinkWritesManyChunksWholeAndInOrder()
+    {
+        // Chunks handed over faster than the disk takes them are written together; none may be
+        // lost, doubled or reordered.
+        const QString dest = m_dir + "chunks.bin";
+        OrvelDownloadSink sink(dest);
+        QVERIFY(sink.open());
+        QByteArray all;
+        for (int i = 0; i < 3000; ++i) {
+            const QByteArray chunk(1 + (i * 37) % 4000, char('a' + i % 26));
+            all += chunk;
+            QVERIFY(sink.write(chunk));
+        }
+        QVERIFY(sink.finish());
+        QCOMPARE(sink.md5(), QString(QCryptographicHash::hash(all, QCryptographicHash::Md5).toHex()));
+        QVERIFY(sink.commit());
+        QCOMPARE(readAll(dest), all);
     }
 
     void droppedConnectionLeavesNothing()

@@ -25,6 +25,7 @@ class tst_loginrestore : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void automaticSignInWaitsForThePassword_data();
     void automaticSignInWaitsForThePassword();
 
@@ -39,6 +40,13 @@ void tst_loginrestore::initTestCase()
     OrvelHelper::setRoleTypeForTesting(OrvelRole::STUDENT);
     // Every sign-in waits, so that the window stays and can be looked at.
     QVERIFY(standin.setFault({{"path", "/new/NV1/PcStudents/login"}, {"hang", true}}));
+}
+
+void tst_loginrestore::cleanupTestCase()
+{
+    // The models made for the rows.
+    OrvelAppFacade::instance().destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void tst_loginrestore::automaticSignInWaitsForThePassword_data()

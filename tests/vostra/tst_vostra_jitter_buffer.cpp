@@ -130,6 +130,24 @@ private slots:
         }
     }
 
+    void frameBacklogIsWorkedOff()
+    {
+        // A stall left a dozen frames waiting; the sender then keeps its pace. The delay comes
+        // back near the target instead of staying a dozen frames behind.
+        OvJitterBuffer jb;
+        quint32 seq = 0;
+        qint64 now = 0;
+        for (int i = 0; i < 12; ++i)
+            jb.push(seq++, 0, "x", now += 5);
+        int lost = 0;
+        for (int i = 0; i < 200; ++i) {
+            jb.push(seq++, 0, "x", now += 20);
+            lost += jb.pop().kind != Frame::Sound;
+        }
+        QVERIFY2(jb.held() <= jb.targetDepth() + OvJitterBuffer::kSlack + 1, qPrintable(QString::number(jb.held())));
+        QCOMPARE(lost, 0);
+    }
+
     void depthStaysWithinBoundsAndShrinksWhenCalm()
     {
         OvJitterBuffer jb;

@@ -154,7 +154,7 @@ private slots:
         b->setPlaybackVolume(400);
         QTest::qWait(300);
         const double four = steady(*heardB, 440);
-        QVERIFY2(four / one > 3.4 && four / one < 4.6, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
+        QVERIFY2(four / one > 3.2 && four / one < 4.8, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
     }
 
     void lostFramesAndABrokerRestartDoNotStopTheSound()

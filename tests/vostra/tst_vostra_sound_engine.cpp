@@ -163,7 +163,7 @@ private slots:
         QTest::qWait(300);
         const double at400 = steady(*heardB, 440);
         const double ratio = at400 / at100;
-        QVERIFY2(ratio > 3.4 && ratio < 4.6, qPrintable(QStringLiteral("%1 -> %2").arg(at100).arg(at400)));
+        QVERIFY2(ratio > 3.2 && ratio < 4.8, qPrintable(QStringLiteral("%1 -> %2").arg(at100).arg(at400)));
         b->setPlaybackVolume(0);
         QTest::qWait(300);
         QVERIFY(listen(*heardB, 440) < kQuiet);

@@ -289,8 +289,10 @@ void OrvelLiveVideoController::onLiveForceOffline()
 {
 }
 
-void OrvelLiveVideoController::onSwitchEngine(const QString &, const NxAny &)
+void OrvelLiveVideoController::onSwitchEngine(const QString &event, const NxAny &data)
 {
+    // An engine made by the switch is new: set it up before joining the class on it.
+    initLiveEngine(event, data);
     onInvalidated();
 }
 

@@ -32,19 +32,26 @@ void OrvelDownloadSink::run()
         m_changed.wait(lock, [this] { return m_cancelled || m_closing || !m_queue.empty(); });
         if (m_cancelled || m_failed || (m_queue.empty() && m_closing))
             return;
-        QByteArray chunk = std::move(m_queue.front());
-        m_queue.pop_front();
+        // Everything queued at once: one wake-up for what arrived while the last write ran.
+        std::deque<QByteArray> chunks;
+        chunks.swap(m_queue);
         lock.unlock();
 
         // The file and the hash belong to this thread until it ends.
-        const bool written = m_file->write(chunk) == chunk.size();
-        if (written)
+        bool written = true;
+        qint64 done = 0;
+        for (const QByteArray &chunk : chunks) {
+            written = m_file->write(chunk) == chunk.size();
+            if (!written)
+                break;
             m_hash.addData(chunk);
+            done += chunk.size();
+        }
         const QString error = written ? QString() : m_file->errorString();
 
         lock.lock();
         if (!m_cancelled)
-            m_queuedBytes -= chunk.size();
+            m_queuedBytes -= done;
         if (!written) {
             m_failed = true;
             m_error = error;
@@ -63,9 +70,12 @@ bool OrvelDownloadSink::write(const QByteArray &data)
     m_changed.wait(lock, [this] { return m_failed || m_queuedBytes < kMaxQueuedBytes; });
     if (m_failed)
         return false;
+    const bool wasEmpty = m_queue.empty();
     m_queue.push_back(data);
     m_queuedBytes += data.size();
-    m_changed.notify_all();
+    // The writer only waits on an empty queue; a busy one takes this chunk with the others.
+    if (wasEmpty)
+        m_changed.notify_all();
     return true;
 }
 

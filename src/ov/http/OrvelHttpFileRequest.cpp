@@ -186,14 +186,19 @@ void OrvelHttpFileRequest::onReadyRead()
     QNetworkReply *reply = m_outcome.reply();
     if (m_outcome.isTaken() || !reply)
         return;
-    const QByteArray data = reply->readAll();
-    // Counted here as well: the network layer reports progress at most every 100 ms, so the last
-    // report can lag behind what has arrived.
-    m_received += data.size();
+    // Counted here as well, before it is read: the network layer reports progress at most every
+    // 100 ms, so the last report can lag behind what has arrived.
+    m_received = qMax(m_received, m_taken + reply->bytesAvailable());
     if (m_maxBytes > 0 && m_received > m_maxBytes) {
         failTooLarge(m_received);
         return;
     }
+    // Small pieces stay in the reply until a good chunk has gathered: every hand-over to the writer
+    // costs a wake-up of its thread and a write call, and the network hands over a few KiB at a time.
+    if (m_sink && reply->bytesAvailable() < kWriteChunkBytes)
+        return;
+    const QByteArray data = reply->readAll();
+    m_taken += data.size();
     if (m_sink) {
         if (!m_sink->write(data)) {
             qWarning() << "file write fail : " << m_filePath << m_sink->errorString();
@@ -242,7 +247,8 @@ void OrvelHttpFileRequest::onReplyFinished()
         return;
     }
     const QByteArray rest = reply->readAll();
-    m_received += rest.size();
+    m_taken += rest.size();
+    m_received = qMax(m_received, m_taken);
     if (m_maxBytes > 0 && m_received > m_maxBytes) {
         failTooLarge(m_received);
         return;

@@ -80,6 +80,8 @@ private:
     QByteArray m_response;
     bool m_isUpload = false;
     int m_timeout = 0;
+    // What the reply gathers before it goes to the file; the rest is read when the reply ends.
+    static constexpr qint64 kWriteChunkBytes = 256 * 1024;
     qint64 m_maxBytes = 0;
     QElapsedTimer m_clock;
     qint64 m_lastLogMs = -1;
@@ -87,4 +89,5 @@ private:
     bool m_testSpeed = false;
     double m_averageSpeed = 0;
     qint64 m_received = 0;
+    qint64 m_taken = 0; // read out of the reply so far
 };
