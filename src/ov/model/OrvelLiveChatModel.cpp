@@ -4,6 +4,7 @@ OrvelLiveChatModel::OrvelLiveChatModel(const QString &name)
     : QAbstractListModel(nullptr)
     , name(name)
 {
+    OrvelChatInfo::metaTypeId();
 }
 
 OrvelLiveChatModel::~OrvelLiveChatModel() = default;
@@ -15,10 +16,10 @@ const QString &OrvelLiveChatModel::getName() const
 
 void OrvelLiveChatModel::disponse()
 {
-    if (messageCount == 0)
+    if (lines.isEmpty())
         return;
     beginResetModel();
-    messageCount = 0;
+    lines.clear();
     endResetModel();
 }
 
@@ -29,10 +30,43 @@ void OrvelLiveChatModel::destroy()
 
 int OrvelLiveChatModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : messageCount;
+    return parent.isValid() ? 0 : lines.size();
 }
 
-QVariant OrvelLiveChatModel::data(const QModelIndex &, int) const
+QVariant OrvelLiveChatModel::data(const QModelIndex &index, int role) const
 {
-    return QVariant();
+    if (role != Qt::UserRole || !index.isValid() || index.row() < 0 || index.row() >= lines.size())
+        return QVariant();
+    return QVariant(OrvelChatInfo::metaTypeId(), &lines.at(index.row()));
+}
+
+Qt::ItemFlags OrvelLiveChatModel::flags(const QModelIndex &) const
+{
+    return Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void OrvelLiveChatModel::appendLine(const OrvelChatInfo &info)
+{
+    beginInsertRows(QModelIndex(), lines.size(), lines.size());
+    lines.append(info);
+    endInsertRows();
+}
+
+void OrvelLiveChatModel::updateImagePath(const QString &url, const QString &filePath)
+{
+    for (int row = 0; row < lines.size(); ++row) {
+        if (lines[row].chatContent != url)
+            continue;
+        lines[row].filePath = filePath;
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed);
+        return;
+    }
+}
+
+void OrvelLiveChatModel::refreshAll()
+{
+    if (lines.isEmpty())
+        return;
+    emit dataChanged(index(0), index(lines.size() - 1));
 }
