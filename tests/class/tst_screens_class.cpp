@@ -3,6 +3,7 @@
 // close question (plain and with the exit test), the leave notice and the join failure boxes.
 // The boxes are the presenter's real ones. Without the variable the same windows are still built
 // and checked.
+#include "ScreenshotSupport.h"
 #include "ClassFixture.h"
 
 #include "utils/OrvelRole.h"
@@ -15,16 +16,6 @@
 #include <QTimer>
 
 namespace {
-void save(QWidget *widget, const QString &name)
-{
-    QVERIFY(widget);
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 struct SeenBox
 {
     QString title;
@@ -45,7 +36,7 @@ SeenBox shootBox(const std::function<void()> &open, const QString &name)
             return;
         poll.stop();
         QTest::qWait(100); // the box's layout follows its texts
-        save(box, name);
+        saveScreenshot(box, name);
         seen.title = box->windowTitle();
         seen.text = box->text();
         for (QAbstractButton *b : box->buttons())
@@ -114,7 +105,7 @@ void tst_screens_class::screens()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->size(), QSize(1120, 652));
     QTest::qWait(200);
-    save(window, "class_window_" + suffix);
+    saveScreenshot(window, "class_window_" + suffix);
 
     // A toast over it, held at full strength.
     MMessageToast::setTimingForTesting(1, 60000);
@@ -122,7 +113,7 @@ void tst_screens_class::screens()
     MMessageToast *toast = window->findChild<MMessageToast *>();
     QVERIFY(toast);
     QTRY_COMPARE(toast->opacity(), 1.0);
-    save(toast, "class_toast_" + suffix);
+    saveScreenshot(toast, "class_toast_" + suffix);
     delete toast;
 
     // The close question: 5000502 has an exit test, so the student is told where it goes.

@@ -2,6 +2,7 @@
 // set): the normal page with two live tiles, a gallery of tile states, the teacher's tool box on a
 // student's tile, the full view as student and as teacher, and the normal page during a cut. The
 // pictures are the test camera's, coloured by user id, drawn into the tiles the controller bound.
+#include "ScreenshotSupport.h"
 #include "app/OrvelAppFacade.h"
 #include "controller/OrvelLiveVideoController.h"
 #include "model/OrvelLiveCoursewareModel.h"
@@ -32,16 +33,6 @@
 namespace {
 const QString kTeacher = QStringLiteral("9101");
 const QString kStudent = QStringLiteral("30001");
-
-void save(QWidget *widget, const QString &name)
-{
-    QVERIFY(widget);
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 bool shows(QWidget *widget, const QColor &colour)
 {
@@ -168,7 +159,7 @@ void tst_screens_video::screens()
     QCoreApplication::processEvents();
     QVERIFY(shows(column, OvTestCamera::colourOf(kTeacher)));
     QVERIFY(shows(column, OvTestCamera::colourOf(kStudent)));
-    save(&window, "video_normal_page_" + suffix);
+    saveScreenshot(&window, "video_normal_page_" + suffix);
 
     // The page during a cut: the teacher's picture in the courseware's place, the page on the tile.
     OrvelSessionData::instance().getSelfUser()->videoCut = true;
@@ -178,7 +169,7 @@ void tst_screens_video::screens()
     live(page->teacherFullView()->tile(), kTeacher);
     QCoreApplication::processEvents();
     QVERIFY(shows(page->teacherFullView(), OvTestCamera::colourOf(kTeacher)));
-    save(&window, "video_normal_page_cut_" + suffix);
+    saveScreenshot(&window, "video_normal_page_cut_" + suffix);
     page->leaveMode();
 
     // A gallery of tile states.
@@ -215,7 +206,7 @@ void tst_screens_video::screens()
     }
     gallery.show();
     QVERIFY(QTest::qWaitForWindowExposed(&gallery));
-    save(&gallery, "video_tile_states_" + suffix);
+    saveScreenshot(&gallery, "video_tile_states_" + suffix);
 
     // The full view as a student: no way back.
     OrvelSessionData::instance().setClassMode(2);
@@ -227,7 +218,7 @@ void tst_screens_video::screens()
     live(full.bigTile(), kTeacher);
     live(full.smallTile(), kStudent);
     QCoreApplication::processEvents();
-    save(&full, "video_full_view_student_" + suffix);
+    saveScreenshot(&full, "video_full_view_student_" + suffix);
     full.leaveMode();
 }
 
@@ -248,7 +239,7 @@ void tst_screens_video::teacherScreens()
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(column.studentTile(), &enter);
     QCoreApplication::processEvents();
-    save(&column, "video_teacher_toolbox");
+    saveScreenshot(&column, "video_teacher_toolbox");
     column.detach();
 
     // The full view as the teacher, with the way back.
@@ -261,7 +252,7 @@ void tst_screens_video::teacherScreens()
     live(full.smallTile(), kStudent);
     QCoreApplication::processEvents();
     QVERIFY(shows(&full, OvTestCamera::colourOf(kTeacher)));
-    save(&full, "video_full_view_teacher");
+    saveScreenshot(&full, "video_full_view_teacher");
     full.leaveMode();
 }
 

@@ -1,6 +1,7 @@
 // Screenshots of the device test and the in-class popup in both languages (saved when
 // TARVO_SCREENSHOT_DIR is set), on the private sound server with the test camera, so the pages show
 // a moving level and the test picture. Without the variable the same pages are still built and checked.
+#include "ScreenshotSupport.h"
 #include "TestSupport.h"
 
 #include "app/OrvelAppFacade.h"
@@ -21,16 +22,6 @@
 #include <QtTest>
 
 namespace {
-void save(QWidget *widget, const QString &name)
-{
-    QVERIFY(widget);
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 void press(QWidget *root, const char *name)
 {
     auto *b = root->findChild<QPushButton *>(QLatin1String(name));
@@ -85,19 +76,19 @@ void tst_screens_devices::screens()
     wizard.show();
     QVERIFY(QTest::qWaitForWindowExposed(&wizard));
     QCOMPARE(wizard.findChild<QPushButton *>("btnStartDeviceDetect")->text(), startText);
-    save(&wizard, "device_wizard_start_" + suffix);
+    saveScreenshot(&wizard, "device_wizard_start_" + suffix);
 
     press(&wizard, "btnStartDeviceDetect");
-    save(&wizard, "device_wizard_speaker_" + suffix);
+    saveScreenshot(&wizard, "device_wizard_speaker_" + suffix);
     press(&wizard, "btnHear");
     QTRY_VERIFY_WITH_TIMEOUT(wizard.findChild<QProgressBar *>("micphoneVolumeProgress")->value() > 20, 10000);
-    save(&wizard, "device_wizard_microphone_" + suffix);
+    saveScreenshot(&wizard, "device_wizard_microphone_" + suffix);
     press(&wizard, "btnSeeAudio");
     QTRY_VERIFY(!wizard.renderView()->currentFrame().isNull());
     QTest::qWait(150);
-    save(&wizard, "device_wizard_camera_" + suffix);
+    saveScreenshot(&wizard, "device_wizard_camera_" + suffix);
     press(&wizard, "btnNotSeeCamera");
-    save(&wizard, "device_wizard_report_" + suffix);
+    saveScreenshot(&wizard, "device_wizard_report_" + suffix);
     press(&wizard, "btnDetectFinish");
     QVERIFY(!wizard.isVisible());
 
@@ -113,7 +104,7 @@ void tst_screens_devices::screens()
     classWindow.show();
     QVERIFY(QTest::qWaitForWindowExposed(&classWindow));
     QVERIFY(popup->findChild<QComboBox *>("audioBox")->count() >= 1);
-    save(popup, "device_popup_" + suffix);
+    saveScreenshot(popup, "device_popup_" + suffix);
 }
 
 QTEST_MAIN(tst_screens_devices)

@@ -1,6 +1,7 @@
 // Screenshots of the schedule's windows (saved when TARVO_SCREENSHOT_DIR is set): the home window
 // in both languages, the notice popup and a notice, the current-notice dialog, the quit dialog and
 // the administrator window. Without the variable the same windows are still built and checked.
+#include "ScreenshotSupport.h"
 #include "ScheduleTestSupport.h"
 
 #include "app/OrvelApp.h"
@@ -25,16 +26,6 @@
 #include <QtTest>
 
 namespace {
-void save(QWidget *widget, const QString &name)
-{
-    QVERIFY(widget);
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 // Runs `act` on the modal dialog of type T once it is open, inside the dialog's own loop.
 template <typename T>
 void whenModal(std::function<void(T *)> act)
@@ -80,25 +71,25 @@ void tst_screens_schedule::screens()
     QTRY_COMPARE(home->noticeForTesting()->rows().size(), 4);
     QTRY_VERIFY(!home->formForTesting()->labelUserHead->pixmap(Qt::ReturnByValue).isNull());
     QTest::qWait(300);
-    save(home, QStringLiteral("schedule_home_zh"));
+    saveScreenshot(home, QStringLiteral("schedule_home_zh"));
 
     OrvelTranslator::install(QStringLiteral("EN_US"));
     QTRY_COMPARE(home->formForTesting()->btnClass->text(), QStringLiteral("My Schedule"));
-    save(home, QStringLiteral("schedule_home_en"));
+    saveScreenshot(home, QStringLiteral("schedule_home_en"));
 
     // The notice popup over the window, then one notice in full.
     QTest::mouseClick(home->formForTesting()->btnMsg, Qt::LeftButton);
     QVERIFY(home->noticeForTesting()->isVisible());
-    save(home, QStringLiteral("schedule_notice_list"));
+    saveScreenshot(home, QStringLiteral("schedule_notice_list"));
     QTest::mouseClick(home->noticeForTesting()->rows().at(1)->watchButton(), Qt::LeftButton);
-    save(home, QStringLiteral("schedule_notice_detail"));
+    saveScreenshot(home, QStringLiteral("schedule_notice_detail"));
     QTest::mouseClick(home->noticeForTesting()->backButton(), Qt::LeftButton);
     QTest::mouseClick(home->formForTesting()->btnMsg, Qt::LeftButton);
 
     // The current notice, shown modally by the controller.
     bool noticeShot = false;
     whenModal<OrvelMaxNoticeView>([&](OrvelMaxNoticeView *dialog) {
-        save(dialog, QStringLiteral("schedule_current_notice"));
+        saveScreenshot(dialog, QStringLiteral("schedule_current_notice"));
         noticeShot = true;
         dialog->accept();
     });
@@ -108,7 +99,7 @@ void tst_screens_schedule::screens()
     // The quit dialog, cancelled.
     bool quitShot = false;
     whenModal<OrvelQuitWidget>([&](OrvelQuitWidget *dialog) {
-        save(dialog, QStringLiteral("schedule_quit_dialog"));
+        saveScreenshot(dialog, QStringLiteral("schedule_quit_dialog"));
         quitShot = true;
         dialog->reject();
     });
@@ -119,9 +110,9 @@ void tst_screens_schedule::screens()
     OrvelAdminScheduleWdiget admin;
     admin.show();
     QVERIFY(QTest::qWaitForWindowExposed(&admin));
-    save(&admin, QStringLiteral("schedule_admin_empty"));
+    saveScreenshot(&admin, QStringLiteral("schedule_admin_empty"));
     QTest::keyClicks(admin.classIdEdit(), QStringLiteral("5000501"));
-    save(&admin, QStringLiteral("schedule_admin_typed"));
+    saveScreenshot(&admin, QStringLiteral("schedule_admin_typed"));
 }
 
 QTEST_MAIN(tst_screens_schedule)

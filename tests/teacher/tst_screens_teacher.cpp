@@ -1,6 +1,7 @@
 // Screenshots of the teacher's home window (saved when TARVO_SCREENSHOT_DIR is set): the class
 // list and the selected class's details, before and after clock-in, in Chinese and English.
 // Without the variable the same window is still built and checked.
+#include "ScreenshotSupport.h"
 #include "TeacherTestSupport.h"
 
 #include "app/OrvelApp.h"
@@ -21,18 +22,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
-
-namespace {
-void save(QWidget *widget, const QString &name)
-{
-    QVERIFY(widget);
-    const QPixmap shot = widget->grab();
-    QVERIFY(!shot.isNull());
-    const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
-        QVERIFY(shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-} // namespace
 
 class tst_screens_teacher : public QObject
 {
@@ -76,14 +65,14 @@ void tst_screens_teacher::screens()
         QCOMPARE(form->btnClock->property("status").toString(), QStringLiteral("Clock"));
         QTest::qWait(200); // the pane's layout follows its new texts
         const QString suffix = language.first.toLower();
-        save(home, "teacher_home_" + suffix);
+        saveScreenshot(home, "teacher_home_" + suffix);
         // Everything of the pane fits: nothing to scroll.
         QVERIFY(!form->detailScrollerArea->verticalScrollBar()->isVisible());
 
         QTest::mouseClick(form->btnClock, Qt::LeftButton);
         QTRY_COMPARE(form->btnClock->property("status").toString(), QStringLiteral("Attendence"));
         QTest::qWait(50);
-        save(home, "teacher_home_clocked_in_" + suffix);
+        saveScreenshot(home, "teacher_home_clocked_in_" + suffix);
         delete home;
     }
 }
