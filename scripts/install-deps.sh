@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools qttools5-dev qttools5-dev-tools libqt5svg5-dev
   qt5-image-formats-plugins
+  # Qt's own texts in Chinese (standard dialog buttons)
+  qttranslations5-l10n
   # services, logging, archives
   libspdlog-dev libfmt-dev libquazip1-qt5-dev zlib1g-dev
   libssl-dev openssl libcpp-httplib-dev

@@ -374,11 +374,15 @@ void tst_loginwidget::networkButtonOpensDialog()
 void tst_loginwidget::languageSwitch()
 {
     window->showLoginError(1, 410, QString());
-    QVERIFY(OrvelTranslator::install("ZH_CN").contains("login_zh_CN.qm"));
+    const QStringList chinese = OrvelTranslator::install("ZH_CN");
+    QVERIFY(chinese.contains("login_zh_CN.qm"));
+    QVERIFY(chinese.contains("qtbase_zh_CN.qm"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("是(&Y)"));
     QTRY_COMPARE(part<QPushButton>(window.get(), "btnLogin")->text(), QString::fromUtf8("登录"));
     QCOMPARE(part<QLabel>(window.get(), "labelErrorMsg")->text(), QString::fromUtf8("密码错误"));
     QCOMPARE(OrvelLoginWidget::errorText(-5), QStringLiteral("login failed ! error code : [-5] "));
     QVERIFY(OrvelTranslator::install("EN_US").contains("login_en_US.qm"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QTRY_COMPARE(part<QPushButton>(window.get(), "btnLogin")->text(), QStringLiteral("Login"));
     QCOMPARE(part<QLabel>(window.get(), "labelErrorMsg")->text(), QStringLiteral("wrong password"));
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -39,6 +40,16 @@ QStringList OrvelTranslator::install(const QString &language)
         QCoreApplication::installTranslator(translator.get());
         installed().push_back(std::move(translator));
         files << name;
+    }
+    // Qt's own texts (the standard boxes' Yes and No) follow the language too; English is built in.
+    if (localeSuffix(language) != QLatin1String("en_US")) {
+        auto translator = std::make_unique<QTranslator>();
+        const QString name = QStringLiteral("qtbase_%1").arg(localeSuffix(language));
+        if (translator->load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath))) {
+            QCoreApplication::installTranslator(translator.get());
+            installed().push_back(std::move(translator));
+            files << name + QStringLiteral(".qm");
+        }
     }
     return files;
 }
