@@ -435,12 +435,10 @@ void tst_classcontroller::liveEngineKeysNeverReachTheLog()
     qInstallMessageHandler(previous);
     QVERIFY(joined);
     const QString all = g_logged.join('\n');
-    QVERIFY(all.contains("classinfo response"));
-    QVERIFY(all.contains("\"rtm_token\":\"******\""));
-    for (const char *secret : {"rt-2", "rt-5", "sk-2", "sk-5", "mk-2", "mk-5"})
+    QVERIFY(all.contains("classinfo response: class 7700, 2 students"));
+    // Neither the engines' keys nor the members' names reach the log.
+    for (const char *secret : {"rt-2", "rt-5", "sk-2", "sk-5", "mk-2", "mk-5", "Lily Chen", "Alma Reyes"})
         QVERIFY2(!all.contains(QLatin1String(secret)), secret);
-    QCOMPARE(OrvelLiveClassController::maskedForLog("{\"sig_key\":\"a\\\"b\",\"x\":1}"),
-             QStringLiteral("{\"sig_key\":\"******\",\"x\":1}"));
 }
 
 void tst_classcontroller::fileNamesFromTheAnswerStayInTheirFolders()

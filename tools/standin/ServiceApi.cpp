@@ -448,7 +448,13 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         { "/EventCollect/collect", "POST", -2, acknowledge },
         { "/ClassRecords/clickLike", "POST", -2, acknowledge },
         { "/Message/translate", "GET", -2, [](ServiceApi& api, const Call& call) {
-             return api.envelope(call.apiPath, QJsonObject { { "text", q("[translated] " + call.in.field("q")) } });
+             // The client reads the translation from errorMsg; data.text carries it too.
+             const QString text = q("[translated] " + call.in.field("q"));
+             Answer answer = api.envelope(call.apiPath, QJsonObject { { "text", text } });
+             QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(answer.body)).object();
+             body["errorMsg"] = text;
+             answer.body = QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString();
+             return answer;
          } },
     };
     const Endpoint* endpoint = nullptr;

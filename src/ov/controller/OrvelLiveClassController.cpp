@@ -249,20 +249,15 @@ void OrvelLiveClassController::cancelPendingJoin()
     }
 }
 
-QString OrvelLiveClassController::maskedForLog(const QString &response)
-{
-    static const QRegularExpression keys(
-        QStringLiteral("(\"(?:rtm_token|sig_key|media_key)\"\\s*:\\s*)\"(?:[^\"\\\\]|\\\\.)*\""));
-    QString text = response;
-    text.replace(keys, QStringLiteral("\\1\"******\""));
-    return text;
-}
-
 void OrvelLiveClassController::onClassInfoRequestSuccess(const QString &response)
 {
     m_classInfoRequest = nullptr;
     const QJsonObject data = QJsonDocument::fromJson(response.toUtf8()).object().value(QLatin1String("data")).toObject();
-    qInfo().noquote() << "onClassInfoRequestSuccess classinfo response: " + maskedForLog(response);
+    // Ids and counts only: the answer holds members' names and the engines' keys.
+    qInfo().noquote() << QStringLiteral("onClassInfoRequestSuccess classinfo response: class %1, %2 students, %3 bytes")
+                             .arg(textOf(data, "class_id"))
+                             .arg(arrayOf(data, "students").size())
+                             .arg(response.size());
 
     if (textOf(data, "class_id").isEmpty()) {
         OrvelSessionData::instance().setInClass(false);

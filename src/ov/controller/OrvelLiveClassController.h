@@ -79,7 +79,6 @@ public:
     bool isEngineSwitchWaiting() const { return m_engineLeaveTimer.isActive(); }
 
     // The class information answer as logged: the live-engine keys replaced by asterisks.
-    static QString maskedForLog(const QString &response);
     // The capability list members exchange in message 103, as compact JSON text.
     static QString compatibleData();
     // The data of message 103 announcing the own user (also re-sent by the video controller).

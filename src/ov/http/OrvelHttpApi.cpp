@@ -46,10 +46,10 @@ OrvelRequest *apiPost(const QString &path, const Fields &fields, int timeout)
 }
 
 OrvelHttpFileRequest *apiUpload(const QString &path, const QString &filePath, const Fields &fields,
-                                const QString &fileFormName)
+                                const QString &fileFormName, int timeout = kNoTimeout)
 {
     return OrvelHttpManager::instance().upload(OrvelHttpApi::makeApiUrl(path), filePath, fields, fileFormName,
-                                               kNoTimeout);
+                                               timeout);
 }
 
 QString secondsText(const QDateTime &time)
@@ -361,12 +361,12 @@ OrvelRequest *OrvelHttpApi::requestTranslate(const QString &q)
                   kDefaultTimeout);
 }
 
-OrvelHttpFileRequest *OrvelHttpApi::uploadChatPic(const QString &filePath)
+OrvelHttpFileRequest *OrvelHttpApi::uploadChatPic(const QString &filePath, int timeoutMs)
 {
     return apiUpload(QStringLiteral("/Public/chatPic"), filePath,
                      {{QStringLiteral("file_name"), QFileInfo(filePath).baseName()},
                       {QStringLiteral("chatPic"), QString(QChar(1))}},
-                     QStringLiteral("chatPic"));
+                     QStringLiteral("chatPic"), timeoutMs > 0 ? timeoutMs : kNoTimeout);
 }
 
 OrvelHttpFileRequest *OrvelHttpApi::uploadStudentLog(const QString &zipPath, const QString &sid,

@@ -67,7 +67,8 @@ public:
     static OrvelRequest *requestSaveSelfTip(const QString &mid, int pageNo, const QString &txt, int type);
     static OrvelRequest *requestClockIn();
     static OrvelRequest *requestTranslate(const QString &q);
-    static OrvelHttpFileRequest *uploadChatPic(const QString &filePath);
+    // timeoutMs 0: no time limit.
+    static OrvelHttpFileRequest *uploadChatPic(const QString &filePath, int timeoutMs = 0);
     static OrvelHttpFileRequest *uploadStudentLog(const QString &zipPath, const QString &sid, const QDateTime &created);
     static OrvelHttpFileRequest *uploadTeacherLog(const QString &zipPath, const QString &email,
                                                   const QDateTime &created);
