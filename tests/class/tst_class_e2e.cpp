@@ -6,6 +6,7 @@
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
 #include "PeerProcess.h"
+#include "XdoTool.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -19,87 +20,14 @@
 
 namespace {
 
-bool xdotool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
+using XdoTool::clickAt;
+using XdoTool::firstJoinButton;
+using XdoTool::newWindow;
+using XdoTool::visibleWindows;
+using XdoTool::windowName;
 
-QStringList visibleWindows(qint64 pid)
-{
-    QString out;
-    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, &out);
-    return out.split('\n', Qt::SkipEmptyParts);
-}
-
-QString windowName(const QString &id)
-{
-    QString name;
-    xdotool({"getwindowname", id}, &name);
-    return name;
-}
-
-QSize windowSize(const QString &id)
-{
-    QString out;
-    xdotool({"getwindowgeometry", "--shell", id}, &out);
-    QSize size;
-    for (const QString &line : out.split('\n')) {
-        if (line.startsWith("WIDTH="))
-            size.setWidth(line.mid(6).toInt());
-        else if (line.startsWith("HEIGHT="))
-            size.setHeight(line.mid(7).toInt());
-    }
-    return size;
-}
-
-// Real X input: the pointer to a point of the window, then a click.
-bool clickAt(const QString &window, const QPoint &at)
-{
-    xdotool({"windowfocus", window}); // without a window manager the click decides
-    return xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y()),
-                    "click", "1"});
-}
-
-// The middle of the first enabled "Start Class" button (its own blue, #55AAF5) in reading order,
-// found in a picture of the window as the X server shows it; a null point when there is none.
-QPoint firstJoinButton(const QString &window)
-{
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
-    const QRgb blue = qRgb(0x55, 0xaa, 0xf5);
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x <= shot.width(); ++x) {
-            if (x < shot.width() && (shot.pixel(x, y) & 0xffffff) == (blue & 0xffffff)) {
-                ++run;
-                continue;
-            }
-            // A row of it as wide as the button (92 px with its border): one of the button's top
-            // rows; its middle lies 14 rows lower.
-            if (run >= 80 && run <= 92)
-                return QPoint(x - run / 2, y + 14);
-            run = 0;
-        }
-    }
-    return QPoint();
-}
-
-// The window of the program that is not one of `known`.
-QString newWindow(qint64 pid, const QStringList &known)
-{
-    for (const QString &id : visibleWindows(pid)) {
-        if (!known.contains(id))
-            return id;
-    }
-    return QString();
-}
-
+bool xdotool(const QStringList &args) { return XdoTool::run(args); }
+QSize windowSize(const QString &id) { return XdoTool::windowGeometry(id).size(); }
 } // namespace
 
 class tst_class_e2e : public QObject

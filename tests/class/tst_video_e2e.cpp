@@ -9,6 +9,7 @@
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
 #include "PeerProcess.h"
+#include "XdoTool.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -27,81 +28,14 @@ const QString kClass = QStringLiteral("5000501");
 const QString kProgram = QStringLiteral("30001");
 const QString kTrack = QStringLiteral("/logstores/tarvo-platform-log/track");
 
-bool xdotool(const QStringList &args, QString *out = nullptr)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QStringLiteral("xdotool"), args);
-    if (!p.waitForFinished(15000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return false;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    return true;
-}
+using XdoTool::clickAt;
+using XdoTool::firstJoinButton;
+using XdoTool::newWindow;
+using XdoTool::visibleWindows;
+using XdoTool::windowGeometry;
 
-QStringList visibleWindows(qint64 pid)
-{
-    QString out;
-    xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)}, &out);
-    return out.split('\n', Qt::SkipEmptyParts);
-}
+bool xdotool(const QStringList &args) { return XdoTool::run(args); }
 
-QRect windowGeometry(const QString &id)
-{
-    QString out;
-    xdotool({"getwindowgeometry", "--shell", id}, &out);
-    QRect r;
-    for (const QString &line : out.split('\n')) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X="))
-            r.moveLeft(value.toInt());
-        else if (line.startsWith("Y="))
-            r.moveTop(value.toInt());
-        else if (line.startsWith("WIDTH="))
-            r.setWidth(value.toInt());
-        else if (line.startsWith("HEIGHT="))
-            r.setHeight(value.toInt());
-    }
-    return r;
-}
-
-bool clickAt(const QString &window, const QPoint &at)
-{
-    xdotool({"windowfocus", window});
-    return xdotool({"mousemove", "--sync", "--window", window, QString::number(at.x()), QString::number(at.y()),
-                    "click", "1"});
-}
-
-// The middle of the first enabled "Start Class" button (#55AAF5) of the home window.
-QPoint firstJoinButton(const QString &window)
-{
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
-    const QRgb blue = qRgb(0x55, 0xaa, 0xf5);
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x <= shot.width(); ++x) {
-            if (x < shot.width() && (shot.pixel(x, y) & 0xffffff) == (blue & 0xffffff)) {
-                ++run;
-                continue;
-            }
-            if (run >= 80 && run <= 92)
-                return QPoint(x - run / 2, y + 14);
-            run = 0;
-        }
-    }
-    return QPoint();
-}
-
-QString newWindow(qint64 pid, const QStringList &known)
-{
-    for (const QString &id : visibleWindows(pid)) {
-        if (!known.contains(id))
-            return id;
-    }
-    return QString();
-}
-
-// Events of one kind about one member.
 QList<QJsonObject> about(const PeerProcess &peer, const QString &event, const QString &uid)
 {
     QList<QJsonObject> out;

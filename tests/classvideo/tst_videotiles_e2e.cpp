@@ -72,27 +72,6 @@ double greyShare(const QImage &shot, const QRect &box)
     return all ? double(grey) / all : 0.0;
 }
 
-// The middle of the first enabled "Start Class" button (its own blue) in reading order.
-QPoint firstJoinButton(const QString &window)
-{
-    const QImage shot = grabWindow(window);
-    const QRgb blue = qRgb(0x55, 0xaa, 0xf5);
-    for (int y = 0; y < shot.height(); ++y) {
-        int run = 0;
-        for (int x = 0; x <= shot.width(); ++x) {
-            if (x < shot.width() && (shot.pixel(x, y) & 0xffffff) == (blue & 0xffffff)) {
-                ++run;
-                continue;
-            }
-            // A row as wide as the button: one of its top rows; its middle lies 14 rows lower.
-            if (run >= 80 && run <= 92)
-                return QPoint(x - run / 2, y + 14);
-            run = 0;
-        }
-    }
-    return QPoint();
-}
-
 // Kept for a look when TARVO_SCREENSHOT_DIR is set.
 void save(const QImage &shot, const QString &name)
 {
@@ -172,7 +151,7 @@ void tst_videotiles_e2e::initTestCase()
     QVERIFY2(startTeacher(), qPrintable(teacher->stderrText()));
 
     QPoint join;
-    QTRY_VERIFY_WITH_TIMEOUT(!(join = firstJoinButton(home)).isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(join = XdoTool::firstJoinButton(home)).isNull(), 20000);
     QVERIFY(XdoTool::clickAt(home, join.x(), join.y()));
     QTRY_VERIFY_WITH_TIMEOUT(XdoTool::visibleWindows(pid).size() == 2, 20000);
     for (const QString &id : XdoTool::visibleWindows(pid)) {

@@ -1,6 +1,10 @@
 #include "XdoTool.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 
 namespace XdoTool {
 
@@ -33,6 +37,55 @@ QString windowName(const QString &id)
     QString name;
     run({QStringLiteral("getwindowname"), id}, &name);
     return name;
+}
+
+QRect windowGeometry(const QString &id)
+{
+    QString out;
+    run({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id}, &out);
+    QRect r;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const int value = line.section(QLatin1Char('='), 1).toInt();
+        if (line.startsWith(QLatin1String("X=")))
+            r.moveLeft(value);
+        else if (line.startsWith(QLatin1String("Y=")))
+            r.moveTop(value);
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            r.setWidth(value);
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            r.setHeight(value);
+    }
+    return r;
+}
+
+QString newWindow(qint64 pid, const QStringList &known)
+{
+    for (const QString &id : visibleWindows(pid)) {
+        if (!known.contains(id))
+            return id;
+    }
+    return QString();
+}
+
+QPoint firstJoinButton(const QString &window)
+{
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage();
+    const QRgb blue = qRgb(0x55, 0xaa, 0xf5);
+    for (int y = 0; y < shot.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x <= shot.width(); ++x) {
+            if (x < shot.width() && (shot.pixel(x, y) & 0xffffff) == (blue & 0xffffff)) {
+                ++run;
+                continue;
+            }
+            // A row of it as wide as the button (92 px with its border): one of the button's top
+            // rows; its middle lies 14 rows lower.
+            if (run >= 80 && run <= 92)
+                return QPoint(x - run / 2, y + 14);
+            run = 0;
+        }
+    }
+    return QPoint();
 }
 
 bool clickAt(const QString &window, int x, int y)

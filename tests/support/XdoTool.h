@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -14,9 +16,18 @@ QStringList search(const QStringList &filter);
 // The visible windows of one process.
 QStringList visibleWindows(qint64 pid);
 QString windowName(const QString &id);
+QRect windowGeometry(const QString &id);
+// The visible window of the process that is not one of `known`; empty when there is none.
+QString newWindow(qint64 pid, const QStringList &known);
 
 // Focuses the window and clicks the left button at a point given in the window's coordinates.
 bool clickAt(const QString &window, int x, int y);
+inline bool clickAt(const QString &window, const QPoint &at) { return clickAt(window, at.x(), at.y()); }
+
+// The middle of the first enabled "Start Class" button of the student's home window (its own blue,
+// #55AAF5) in reading order, found in a picture of the window as the X server shows it; a null
+// point when there is none.
+QPoint firstJoinButton(const QString &window);
 
 // Signs in on the program's sign-in window by real input: a click into the account box, the
 // account typed, Tab, the password typed, Return.
