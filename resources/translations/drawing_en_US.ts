@@ -40,4 +40,27 @@
         <translation>Device Setting</translation>
     </message>
 </context>
+<context>
+    <name>OrvelLiveCoursewareTool</name>
+    <message>
+        <source>This class will start at : %1</source>
+        <translation>This class will start at : %1</translation>
+    </message>
+    <message>
+        <source>Class time : </source>
+        <translation>Class time : </translation>
+    </message>
+    <message>
+        <source>The class is over.</source>
+        <translation>The class is over.</translation>
+    </message>
+    <message>
+        <source>Count down start</source>
+        <translation>Count down start</translation>
+    </message>
+    <message>
+        <source>End of count down</source>
+        <translation>End of count down</translation>
+    </message>
+</context>
 </TS>

@@ -40,4 +40,27 @@
         <translation>设备设置</translation>
     </message>
 </context>
+<context>
+    <name>OrvelLiveCoursewareTool</name>
+    <message>
+        <source>This class will start at : %1</source>
+        <translation>本节课将于 %1 开始</translation>
+    </message>
+    <message>
+        <source>Class time : </source>
+        <translation>上课时间：</translation>
+    </message>
+    <message>
+        <source>The class is over.</source>
+        <translation>本节课已结束。</translation>
+    </message>
+    <message>
+        <source>Count down start</source>
+        <translation>倒计时开始</translation>
+    </message>
+    <message>
+        <source>End of count down</source>
+        <translation>倒计时结束</translation>
+    </message>
+</context>
 </TS>
