@@ -33,6 +33,10 @@ PACKAGES=(
   opus-tools
   # settings: autostart entries are checked with desktop-file-validate
   desktop-file-utils
+  # courseware PDF pages: Poppler's Qt 5 binding renders them
+  libpoppler-qt5-dev
+  # PDF benchmark: pdftoppm renders the same pages beside our layer
+  poppler-utils
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )
