@@ -31,8 +31,14 @@ PACKAGES=(
   libopus-dev
   # live sound benchmark: the codec alone (opusenc/opusdec) beside the engine
   opus-tools
+  # animated courseware: the embedded browser (loaded as a plugin) and its script channel
+  qtwebengine5-dev libqt5webchannel5-dev
   # settings: autostart entries are checked with desktop-file-validate
   desktop-file-utils
+  # courseware PDF pages: Poppler's Qt 5 binding renders them
+  libpoppler-qt5-dev
+  # PDF benchmark: pdftoppm renders the same pages beside our layer
+  poppler-utils
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )
