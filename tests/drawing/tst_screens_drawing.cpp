@@ -2,6 +2,7 @@
 // for teacher and student, the volume popup, the pens popup and the colour popup, in both
 // languages. Each shot is checked for the look it must show.
 #include "ScreenshotSupport.h"
+#include "model/OrvelBaseClassInfo.h"
 #include "utils/OrvelHelper.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
@@ -10,7 +11,19 @@
 #include "view/class/normal/bottom/OrvelLiveVolume.h"
 #include "view/class/normal/bottom/OrvelPaintBoardTool.h"
 #include "view/class/normal/bottom/OrvelPensView.h"
+#include "view/class/normal/courseware/OrvelCoursewareView.h"
+#include "view/class/normal/courseware/OrvelLiveCoursewareTool.h"
+#include "view/class/normal/courseware/OrvelMaskControlWidget.h"
+#include "view/class/normal/courseware/OrvelPaintBoard.h"
+#include "view/class/normal/courseware/OrvelPaintRepBoard.h"
+#include "view/class/normal/courseware/OrvelPaintText.h"
+#include "../courseware/PdfFiles.h"
 
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -47,6 +60,10 @@ private slots:
     void bottomBar();
     void popups_data();
     void popups();
+    void maskOverAPage();
+    void strip_data();
+    void strip();
+    void textBoxWhileTyping();
 };
 
 void tst_screens_drawing::init()
@@ -136,6 +153,87 @@ void tst_screens_drawing::popups()
         }
     }
     saveScreenshot(w.get(), QStringLiteral("drawing_popup_%1").arg(popup));
+}
+
+void tst_screens_drawing::maskOverAPage()
+{
+    signIn(OrvelRole::TEACHER);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("bands.pdf"));
+    QVERIFY(PdfFiles::writeBandPdf(pdf, 3));
+    QWidget page;
+    page.resize(640, 700);
+    page.setStyleSheet(QStringLiteral("background-color: rgb(70, 68, 68);"));
+    auto *view = new OrvelCoursewareView(&page);
+    auto *control = new OrvelMaskControlWidget(&page);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    view->setViewSize(QSize(640, 620));
+    view->openDocument(pdf);
+    view->setPenMode(10);
+    control->setSliderMaximum(page.width() / 3);
+    control->resetSlider();
+    QObject::connect(control, &OrvelMaskControlWidget::sigMaskChange, view, &OrvelCoursewareView::setMaskSize);
+    control->findChild<QPushButton *>(QStringLiteral("btnIncrease"))->click();
+    control->move(page.width() / 2 - control->width() / 2, page.height() - 60);
+    QCOMPARE(view->maskShape().width, 100 + 213 / 75);
+    saveScreenshot(&page, QStringLiteral("drawing_mask_over_page"));
+}
+
+void tst_screens_drawing::strip_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("teacher, count-down running") << int(OrvelRole::TEACHER);
+    QTest::newRow("student, exit test") << int(OrvelRole::STUDENT);
+}
+
+void tst_screens_drawing::strip()
+{
+    QFETCH(int, role);
+    signIn(role);
+    const qint64 begin = 1767225600;
+    qint64 now = (begin + 1500) * 1000;
+    OrvelLiveCoursewareTool::setClockForTesting([&now] { return now; });
+    OrvelBaseClassInfo info;
+    info.beginTime = QString::number(begin);
+    info.classDuration = 45;
+    info.hasCmc = true;
+    info.cmc = QStringLiteral("https://test.example/cmc");
+    OrvelSessionData::instance().setBaseClassInfo(info);
+    {
+        OrvelLiveCoursewareTool strip;
+        strip.resize(775, 44);
+        strip.setPageNumber(3, 12);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        if (role == OrvelRole::TEACHER) {
+            strip.findChild<QPushButton *>(QStringLiteral("btnTimer"))->click();
+            now += 21500;
+            QTRY_COMPARE(strip.findChild<QProgressBar *>(QStringLiteral("timeProgress"))->text(), QStringLiteral("38"));
+        } else {
+            QVERIFY(strip.findChild<QPushButton *>(QStringLiteral("btnCompleteTesting"))->isVisible());
+        }
+        QVERIFY(strip.clockText().startsWith(QStringLiteral("Class time : 00:25:")));
+        saveScreenshot(&strip, QStringLiteral("drawing_strip_%1").arg(role == OrvelRole::TEACHER ? "teacher" : "student"));
+    }
+    OrvelLiveCoursewareTool::setClockForTesting({});
+}
+
+void tst_screens_drawing::textBoxWhileTyping()
+{
+    OrvelPaintBoard board;
+    board.resize(480, 270);
+    board.setStyleSheet(QStringLiteral("background-color: white;"));
+    board.setAttribute(Qt::WA_StyledBackground, true);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    board.setPenMode(100);
+    board.setFontSize(24);
+    board.setPenColor(OrvelPaintBoardTool::colorAt(0));
+    QTest::mouseClick(board.inputLayer(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+    QVERIFY(board.inputLayer()->textBox());
+    QTest::keyClicks(board.inputLayer()->textBox()->editor(), QStringLiteral("Look at the river"));
+    saveScreenshot(&board, QStringLiteral("drawing_text_box_typing"));
 }
 
 QTEST_MAIN(tst_screens_drawing)

@@ -1,11 +1,15 @@
 #include "view/class/normal/courseware/OrvelCoursewareView.h"
 
+#include "utils/OrvelRole.h"
+#include "utils/OrvelSessionData.h"
 #include "view/class/normal/courseware/OrvelPaintBoard.h"
 
 #include <QDebug>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QBitmap>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -21,6 +25,8 @@ OrvelCoursewareView::OrvelCoursewareView(QWidget *parent)
     connect(m_board, &OrvelPaintBoard::sigPaintMask, this, [this](OrvelCircularShape shape) {
         m_maskShape = shape;
         update();
+        if (shape.isEndPoint && !shape.isDragging)
+            emitOwnMask(true);
     });
 }
 
@@ -126,6 +132,7 @@ int OrvelCoursewareView::getPenMode() const
 
 void OrvelCoursewareView::setPenMode(int mode)
 {
+    const bool wasMask = m_board->getPenMode() == OrvelPaintBoard::PEN_MASK;
     m_board->setPenMode(mode);
     if (mode == OrvelPaintBoard::PEN_MASK) {
         if (m_zoomIndex != kDefaultZoomIndex && !m_pageImage.isNull())
@@ -137,6 +144,10 @@ void OrvelCoursewareView::setPenMode(int mode)
         m_maskShape.isDragging = false;
         m_maskShape.isEndPoint = true;
         m_board->setCircularShape(m_maskShape);
+        m_maskData = fractionsOf(m_maskShape);
+        emitOwnMask(true);
+    } else if (wasMask) {
+        emitOwnMask(false);
     }
     update();
 }
@@ -163,6 +174,10 @@ void OrvelCoursewareView::setMaskSize(int size)
     m_maskShape.isEndPoint = true;
     m_board->setCircularShape(m_maskShape);
     update();
+    if (m_board->getPenMode() == OrvelPaintBoard::PEN_MASK) {
+        m_maskData = fractionsOf(m_maskShape);
+        emitOwnMask(true);
+    }
 }
 
 void OrvelCoursewareView::showMask(float x, float y, float width, float height)
@@ -172,10 +187,67 @@ void OrvelCoursewareView::showMask(float x, float y, float width, float height)
     const auto scaled = [](float fraction, int length) {
         return std::isfinite(fraction) ? int(qBound(0.0f, fraction, 1.0f) * length) : 0;
     };
-    m_maskShape.x = scaled(x, m_pageImage.width());
-    m_maskShape.y = scaled(y, m_pageImage.height());
-    m_maskShape.width = scaled(width, m_pageImage.width());
-    m_maskShape.height = scaled(height, m_pageImage.height());
+    // Fractions of the page as the view shows it: the page picture may hold more pixels than the
+    // view (a scaled screen), and the board works in the view's pixels.
+    m_maskShape.x = scaled(x, this->width());
+    m_maskShape.y = scaled(y, this->height());
+    m_maskShape.width = scaled(width, this->width());
+    m_maskShape.height = scaled(height, this->height());
+    m_maskShape.isDragging = false;
+    m_board->setCircularShape(m_maskShape);
+    m_maskData = fractionsOf(m_maskShape);
+    update();
+}
+
+void OrvelCoursewareView::applyMaskMessage(const OrvelMaskData &mask)
+{
+    m_applyingMessage = true;
+    if (mask.isOn) {
+        setPenMode(OrvelPaintBoard::PEN_MASK);
+        showMask(mask.x, mask.y, mask.width, mask.height);
+    } else if (m_board->getPenMode() == OrvelPaintBoard::PEN_MASK) {
+        setPenMode(OrvelPaintBoard::PEN_NONE);
+    }
+    m_applyingMessage = false;
+}
+
+OrvelMaskData OrvelCoursewareView::fractionsOf(const OrvelCircularShape &shape) const
+{
+    OrvelMaskData data;
+    data.isOn = m_maskData.isOn; // the pending-resize mark stays as it is
+    if (width() > 0 && height() > 0) {
+        data.x = float(shape.x) / width();
+        data.y = float(shape.y) / height();
+        data.width = float(shape.width) / width();
+        data.height = float(shape.height) / height();
+    }
+    data.isEndPoint = shape.isEndPoint;
+    return data;
+}
+
+void OrvelCoursewareView::emitOwnMask(bool on)
+{
+    if (m_applyingMessage)
+        return;
+    // Students follow the mask; only a teacher or an administrator moves it for the class.
+    const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
+    if (!self || (self->role != OrvelRole::TEACHER && self->role != OrvelRole::ADMIN))
+        return;
+    OrvelMaskData data = fractionsOf(m_maskShape);
+    data.isOn = on;
+    data.isEndPoint = true;
+    emit sigPaintMask(data, m_curPage);
+}
+
+void OrvelCoursewareView::replaceMaskAfterResize()
+{
+    m_maskData.isOn = false;
+    if (m_pageImage.isNull() || m_board->getPenMode() != OrvelPaintBoard::PEN_MASK)
+        return;
+    m_maskShape.x = int(m_maskData.x * width());
+    m_maskShape.y = int(m_maskData.y * height());
+    m_maskShape.width = int(m_maskData.width * width());
+    m_maskShape.height = int(m_maskData.height * height());
     m_board->setCircularShape(m_maskShape);
     update();
 }
@@ -236,10 +308,46 @@ void OrvelCoursewareView::paintEvent(QPaintEvent *)
     const QSizeF shown(m_pageImage.width() * r, m_pageImage.height() * r);
     const QRectF target(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
     painter.drawImage(target, m_pageImage);
+    if (m_board->getPenMode() != OrvelPaintBoard::PEN_MASK)
+        return;
+    // The spotlight's picture: the page under the window, cut round. The window is in the view's
+    // pixels; the page picture's pixels differ by its real scale.
+    const QRect window(m_maskShape.x, m_maskShape.y, m_maskShape.width, m_maskShape.height);
+    const double sx = double(m_pageImage.width()) / target.width();
+    const double sy = double(m_pageImage.height()) / target.height();
+    const QRect source(int((window.x() - target.x()) * sx), int((window.y() - target.y()) * sy), int(window.width() * sx),
+                       int(window.height() * sy));
+    if (source.width() > 0 && source.height() > 0) {
+        QImage cut(source.size(), QImage::Format_ARGB32);
+        cut.fill(Qt::transparent);
+        {
+            QPainter p(&cut);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.drawImage(QPoint(0, 0), m_pageImage, source);
+        }
+        QBitmap round(source.size());
+        round.clear();
+        {
+            QPainter p(&round);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::color1);
+            p.drawRoundedRect(QRect(QPoint(0, 0), source.size()), source.width() / 2.0, source.width() / 2.0);
+        }
+        QPixmap picture = QPixmap::fromImage(cut);
+        picture.setMask(round);
+        m_board->setMaskWindow(picture);
+    }
+    if (!m_maskData.isOn)
+        m_maskData = fractionsOf(m_maskShape);
 }
 
 void OrvelCoursewareView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_board->resize(size());
+    if (m_board->getPenMode() == OrvelPaintBoard::PEN_MASK) {
+        // Placed again from the recorded fractions once the new size has settled.
+        m_maskData.isOn = true;
+        QTimer::singleShot(kMaskReplaceDelayMs, this, [this] { replaceMaskAfterResize(); });
+    }
 }

@@ -48,7 +48,11 @@ public:
     void setFontSize(int size);
     void setPenWidth(int width);
     void setMaskSize(int size);
+    // x, y, width and height as fractions of the page.
     void showMask(float x, float y, float width, float height);
+    // A member's mask from the class (message 502): on shows the mask there, off leaves mask mode.
+    // Placing it raises nothing, so it is never sent back.
+    void applyMaskMessage(const OrvelMaskData &mask);
 
     int state() const { return m_state; }
     float zoomStep() const;
@@ -57,10 +61,16 @@ public:
     OrvelPaintBoard *board() const { return m_board; }
     OrvelPdfDocument &document() { return m_document; }
     const OrvelCircularShape &maskShape() const { return m_maskShape; }
+    // The mask as fractions of the page, as last recorded.
+    const OrvelMaskData &maskFractions() const { return m_maskData; }
+    // How long after a resize in mask mode the mask is placed again; tests may shorten nothing here.
+    static constexpr int kMaskReplaceDelayMs = 1;
 
 signals:
     void onPaintShape(OrvelPaintShape paintObject);
     void onCoursewarePageChange(int page);
+    // The own user's mask came to rest (entering mask mode, the end of a drag, a new size) or mask
+    // mode ended (isOn false); teacher and administrator only, for the class to follow.
     void sigPaintMask(OrvelMaskData maskData, int nCurPage);
 
 protected:
@@ -72,6 +82,9 @@ private:
     void renderCurrent();
     void fitView();
     void drawCentredText(QPainter &painter, const QString &text);
+    void emitOwnMask(bool on);
+    OrvelMaskData fractionsOf(const OrvelCircularShape &shape) const;
+    void replaceMaskAfterResize();
 
     OrvelPdfDocument m_document;
     OrvelPaintBoard *m_board = nullptr;
@@ -87,4 +100,5 @@ private:
     OrvelCircularShape m_maskShape;
     OrvelMaskData m_maskData;
     bool m_loaded = false;
+    bool m_applyingMessage = false;
 };

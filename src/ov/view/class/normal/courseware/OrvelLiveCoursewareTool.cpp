@@ -1,14 +1,21 @@
 #include "view/class/normal/courseware/OrvelLiveCoursewareTool.h"
 
+#include "app/OrvelEvents.h"
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "view/schedule/OrvelWebOpener.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimerEvent>
+
+#include <iterator>
 
 namespace {
 
@@ -20,6 +27,15 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QSize &size)
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
+
+OrvelLiveCoursewareTool::Clock s_clock;
+int s_clockIntervalMs = 0;
+int s_countDownIntervalMs = 0;
+// The class clock shows the begin time in the service's zone, UTC+8, wherever the computer is.
+constexpr qint64 kServiceZoneOffsetSecs = 8 * 3600;
+constexpr int kProgressMax = 1000;
+// Count-down lengths of the combo's items, by index.
+constexpr int kCountDownLengths[] = {60, 30, 15, 10, 5};
 
 QString twoDigits(int value)
 {
@@ -54,8 +70,73 @@ OrvelLiveCoursewareTool::OrvelLiveCoursewareTool(QWidget *parent)
     connect(btnTimer, &QPushButton::clicked, this, &OrvelLiveCoursewareTool::onCountDownClicked);
     connect(btnSwitchMaterial, &QPushButton::clicked, this, &OrvelLiveCoursewareTool::sigSwitchMaterial);
     connect(btnCompleteTesting, &QPushButton::clicked, this, &OrvelLiveCoursewareTool::onCompleteTestClicked);
-    m_countDownTimer.setInterval(41);
+    m_countDownTimer.setInterval(s_countDownIntervalMs > 0 ? s_countDownIntervalMs : kCountDownIntervalMs);
     connect(&m_countDownTimer, &QTimer::timeout, this, &OrvelLiveCoursewareTool::onCountDownTick);
+    m_clockTimer = startTimer(s_clockIntervalMs > 0 ? s_clockIntervalMs : kClockIntervalMs, Qt::CoarseTimer);
+    updateClock();
+}
+
+void OrvelLiveCoursewareTool::setClockForTesting(Clock clock)
+{
+    s_clock = std::move(clock);
+}
+
+void OrvelLiveCoursewareTool::setIntervalsForTesting(int clockMs, int countDownMs)
+{
+    s_clockIntervalMs = clockMs;
+    s_countDownIntervalMs = countDownMs;
+}
+
+qint64 OrvelLiveCoursewareTool::now() const
+{
+    return s_clock ? s_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 OrvelLiveCoursewareTool::serverNow() const
+{
+    return now() + (m_classInfo.serverTs - m_classInfo.localTs);
+}
+
+int OrvelLiveCoursewareTool::role() const
+{
+    const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
+    return self ? self->role : OrvelRole::STUDENT;
+}
+
+void OrvelLiveCoursewareTool::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_clockTimer)
+        updateClock();
+    else
+        QWidget::timerEvent(event);
+}
+
+void OrvelLiveCoursewareTool::updateClock()
+{
+    const qint64 start = m_classInfo.beginTime.toLongLong() * 1000;
+    const qint64 duration = qint64(m_classInfo.classDuration) * 60000;
+    const qint64 current = serverNow();
+    if (current < start) {
+        const QDateTime begin =
+            QDateTime::fromSecsSinceEpoch(m_classInfo.beginTime.toLongLong() + kServiceZoneOffsetSecs, Qt::UTC);
+        labelTimeTitle->setText(tr("This class will start at : %1").arg(begin.toString(QStringLiteral("hh:mm:ss"))));
+    } else if (current <= start + duration) {
+        const qint64 elapsed = (current - start) / 1000;
+        labelTimeTitle->setText(tr("Class time : ")
+                                + QStringLiteral("%1:%2:%3")
+                                      .arg(elapsed / 3600, 2, 10, QLatin1Char('0'))
+                                      .arg(elapsed / 60 % 60, 2, 10, QLatin1Char('0'))
+                                      .arg(elapsed % 60, 2, 10, QLatin1Char('0')));
+    } else if (role() == OrvelRole::STUDENT && m_classInfo.hasCmc) {
+        labelTimeTitle->setText(QStringLiteral("课程已结束，别忘记做出门测哦~"));
+    } else {
+        labelTimeTitle->setText(tr("The class is over."));
+    }
+}
+
+QString OrvelLiveCoursewareTool::clockText() const
+{
+    return labelTimeTitle->text();
 }
 
 void OrvelLiveCoursewareTool::buildForm()
@@ -176,24 +257,68 @@ void OrvelLiveCoursewareTool::setSwitchMaterialEnabled(bool enabled)
 
 void OrvelLiveCoursewareTool::startCountDown(int seconds)
 {
+    // A length of 0 would divide by zero in the tick; the teacher's message is data.
+    if (seconds < 1 || seconds > kMaxCountDownSecs) {
+        qWarning() << "count-down length refused:" << seconds;
+        return;
+    }
     m_countDownSeconds = seconds;
+    m_countDownStart = now();
+    m_countDownTimer.start();
     btnTimer->setChecked(true);
+    timeProgress->setTextVisible(true);
+    timeProgress->setFormat(QString());
+    timeProgress->setValue(kProgressMax);
+    if (role() == OrvelRole::STUDENT)
+        timeProgress->show();
+    OrvelEvents::dispatch(OrvelEvents::SHOW_TOOLTIPS, tr("Count down start"));
 }
 
 void OrvelLiveCoursewareTool::stopCountDown()
 {
     m_countDownTimer.stop();
+    timeProgress->setFormat(QString());
+    timeProgress->setTextVisible(false);
+    timeProgress->setValue(kProgressMax);
     btnTimer->setChecked(false);
+    if (role() == OrvelRole::STUDENT)
+        timeProgress->hide();
+    OrvelEvents::dispatch(OrvelEvents::SHOW_TOOLTIPS, tr("End of count down"));
 }
 
 void OrvelLiveCoursewareTool::onCountDownClicked()
 {
+    if (m_countDownTimer.isActive()) {
+        stopCountDown();
+        emit onCountDownStop();
+        return;
+    }
+    const int index = qBound(0, comboBox->currentIndex(), int(std::size(kCountDownLengths)) - 1);
+    const int seconds = kCountDownLengths[index];
+    startCountDown(seconds);
+    emit onCountDownStart(seconds);
 }
 
 void OrvelLiveCoursewareTool::onCountDownTick()
 {
+    const qint64 length = qint64(m_countDownSeconds) * 1000;
+    const qint64 elapsed = now() - m_countDownStart;
+    if (elapsed < length) {
+        timeProgress->setFormat(QString::number((length - elapsed) / 1000));
+        timeProgress->setValue(kProgressMax - int(double(elapsed) / length * kProgressMax));
+        return;
+    }
+    timeProgress->setValue(kProgressMax);
+    stopCountDown();
 }
 
 void OrvelLiveCoursewareTool::onCompleteTestClicked()
 {
+    if (serverNow() >= (m_classInfo.beginTime.toLongLong() + kExitTestAfterSecs) * 1000) {
+        // The address comes from the service: only a web page is opened.
+        if (!OrvelWebOpener::open(m_classInfo.cmc))
+            qWarning() << "exit test address refused";
+        return;
+    }
+    emit sigCompleteTesting(false);
 }

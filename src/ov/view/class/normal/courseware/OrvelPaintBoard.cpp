@@ -42,6 +42,8 @@ void OrvelPaintBoard::setPenMode(int mode)
     else if (mode != PEN_CURVE)
         setCursor(Qt::PointingHandCursor);
     m_repBoard->setPenMode(mode);
+    // Entering or leaving the teaching mask darkens or clears the page.
+    update();
 }
 
 int OrvelPaintBoard::getPenMode() const
@@ -161,6 +163,7 @@ void OrvelPaintBoard::setMaskWindow(const QPixmap &window)
 void OrvelPaintBoard::onSigPaintMask(OrvelCircularShape circularShape)
 {
     m_circularShape = circularShape;
+    update();
     emit sigPaintMask(circularShape);
 }
 
@@ -176,6 +179,20 @@ void OrvelPaintBoard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(rect(), m_image);
+    if (getPenMode() != PEN_MASK)
+        return;
+    // The spotlight: the page darkened, the window ringed and showing the page picture under it.
+    // Without a window (the animated courseware) the whole board is darkened.
+    const QBrush dim(QColor(0, 0, 0, 204));
+    painter.fillRect(rect(), dim);
+    const QRect window(m_circularShape.x, m_circularShape.y, m_circularShape.width, m_circularShape.height);
+    if (window.width() <= 0 || window.height() <= 0)
+        return;
+    painter.setPen(QPen(QColor(240, 100, 80), 8));
+    painter.setBrush(dim);
+    painter.drawEllipse(window);
+    if (!m_maskWindow.isNull())
+        painter.drawPixmap(window, m_maskWindow);
 }
 
 void OrvelPaintBoard::resizeEvent(QResizeEvent *event)
