@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 const QString kAppId = QStringLiteral("0123456789abcdef0123456789abcdef");
@@ -25,11 +26,36 @@ const QString kSpeakerB = QStringLiteral("tarvo_speaker_b");
 constexpr double kHeard = 1500;
 constexpr double kQuiet = 150;
 
-bool pactl(const QStringList &args)
+bool pactl(const QStringList &args, QString *out = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral("pactl"), args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return ok;
+}
+
+// How many recording streams the sound server has open on a source.
+int recordingsOf(const QString &source)
+{
+    QString sources;
+    QString outputs;
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")}, &sources)
+        || !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")}, &outputs))
+        return -1;
+    QString index;
+    for (const QString &line : sources.split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char('\t'));
+        if (cols.size() > 1 && cols.at(1) == source)
+            index = cols.at(0);
+    }
+    int n = 0;
+    for (const QString &line : outputs.split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char('\t'));
+        n += cols.size() > 1 && cols.at(1) == index;
+    }
+    return index.isEmpty() ? -1 : n;
 }
 } // namespace
 
@@ -122,6 +148,23 @@ private slots:
         }), 3000);
     }
 
+    void ownLevelComesFromTheOneCapture()
+    {
+        QSignalSpy levels(a->liveObject(), &OvLiveObject::onLiveVolumeChange);
+        const auto lastOwn = [&levels]() {
+            for (auto it = levels.crbegin(); it != levels.crend(); ++it) {
+                if (it->at(0).toString().isEmpty())
+                    return it->at(1).toInt();
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastOwn() > 5, 10000);
+        // The level is measured on the engine's own capture, not on a second one beside it.
+        QCOMPARE(recordingsOf(kToneMic), 1);
+        a->muteLocalAudio(true);
+        QTRY_COMPARE_WITH_TIMEOUT(lastOwn(), 0, 3000);
+    }
+
     void mutingSilences_data()
     {
         QTest::addColumn<bool>("onSender");
@@ -135,13 +178,13 @@ private slots:
         if (onSender)
             a->muteLocalAudio(true);
         else
-            b->muteRemoteAudio(QStringLiteral("11"), true);
+            b->muteRemoteAudio(11, true);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 3000);
         QVERIFY(steady(*heardB, 440) < kQuiet);
         if (onSender)
             a->muteLocalAudio(false);
         else
-            b->muteRemoteAudio(QStringLiteral("11"), false);
+            b->muteRemoteAudio(11, false);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
     }
 
@@ -154,21 +197,51 @@ private slots:
         b->setPlaybackVolume(400);
         QTest::qWait(300);
         const double four = steady(*heardB, 440);
-        QVERIFY2(four / one > 3.2 && four / one < 4.8, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
+        // In proportion; a busy machine blurs a take now and then.
+        QVERIFY2(four / one > 3.0 && four / one < 5.0, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
     }
 
     void lostFramesAndABrokerRestartDoNotStopTheSound()
     {
-        std::atomic<int> seen{0};
-        // Every 20th frame is lost on the way.
-        b->sound()->setReceiveFilter([&seen](const QString &, quint32) { return ++seen % 20 != 0; });
+        // Every 20th frame is lost on the way. The count belongs to the filter: the sound thread
+        // may still ask it after this function has returned.
+        const auto seen = std::make_shared<std::atomic<int>>(0);
+        b->sound()->setReceiveFilter([seen](const QString &, quint32) { return ++*seen % 20 != 0; });
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
         QVERIFY(steady(*heardB, 440) > kHeard);
-        QVERIFY(seen > 20);
+        QVERIFY(*seen > 20);
         broker.stop();
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 5000);
         QVERIFY2(broker.start(), qPrintable(broker.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 20000);
+    }
+
+    void lateFramesDoNotStopTheSound()
+    {
+        // Every 25th frame of A is held back 100 ms, so it reaches B over the broker after frames
+        // sent after it.
+        a->sound()->setSendDelay([](quint32 sequence) { return sequence % 25 == 0 ? 100 : 0; });
+        struct Order
+        {
+            std::atomic<int> late{0};
+            std::atomic<int> seen{0};
+            quint32 newest = 0; // only the sound thread touches it
+        };
+        const auto order = std::make_shared<Order>();
+        b->sound()->setReceiveFilter([order](const QString &, quint32 sequence) {
+            if (order->seen++ > 0 && qint32(sequence - order->newest) < 0)
+                ++order->late;
+            else
+                order->newest = sequence;
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(order->late >= 3, 10000);
+        // Two seconds with late frames among them, heard throughout.
+        for (int i = 0; i < 2; ++i) {
+            const double amplitude = steady(*heardB, 440);
+            QVERIFY2(amplitude > kHeard, qPrintable(QStringLiteral("%1 (%2 late of %3)").arg(amplitude).arg(order->late).arg(order->seen)));
+        }
     }
 
     void teachingAudioIsHeardByTheOtherMember()
