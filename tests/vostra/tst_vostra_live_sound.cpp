@@ -36,6 +36,16 @@ bool pactl(const QStringList &args, QString *out = nullptr)
     return ok;
 }
 
+// 10 ms stretches (after the first) in which next to nothing is heard.
+int silentWindows(const QVector<qint16> &samples)
+{
+    const int window = SinkRecorder::kRate / 100;
+    int n = 0;
+    for (int at = window; at + window <= samples.size(); at += window)
+        n += SoundAnalysis::rms(samples.mid(at, window)) < kQuiet;
+    return n;
+}
+
 // How many recording streams the sound server has open on a source.
 int recordingsOf(const QString &source)
 {
@@ -218,9 +228,9 @@ private slots:
 
     void lateFramesDoNotStopTheSound()
     {
-        // Every 25th frame of A is held back 100 ms, so it reaches B over the broker after frames
-        // sent after it.
-        a->sound()->setSendDelay([](quint32 sequence) { return sequence % 25 == 0 ? 100 : 0; });
+        // Every 25th frame of A is held back 300 ms, longer than B's jitter buffer ever waits, so
+        // it reaches B over the broker after its turn to play has passed.
+        a->sound()->setSendDelay([](quint32 sequence) { return sequence % 25 == 0 ? 300 : 0; });
         struct Order
         {
             std::atomic<int> late{0};
@@ -237,11 +247,20 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(order->late >= 3, 10000);
-        // Two seconds with late frames among them, heard throughout.
-        for (int i = 0; i < 2; ++i) {
-            const double amplitude = steady(*heardB, 440);
-            QVERIFY2(amplitude > kHeard, qPrintable(QStringLiteral("%1 (%2 late of %3)").arg(amplitude).arg(order->late).arg(order->seen)));
-        }
+        // Two seconds with late frames among them: heard throughout, without gaps (a late frame
+        // is dropped and made up for; what follows it plays on).
+        heardB->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->recordedMs() >= 2000, 5000);
+        const QVector<qint16> take = heardB->samples();
+        const int gaps = silentWindows(take);
+        QVector<double> amplitudes; // of each 200 ms
+        for (int at = 0; at + SinkRecorder::kRate / 5 <= take.size(); at += SinkRecorder::kRate / 5)
+            amplitudes << SoundAnalysis::toneAmplitude(take.mid(at, SinkRecorder::kRate / 5), 440, SinkRecorder::kRate);
+        std::sort(amplitudes.begin(), amplitudes.end());
+        const double median = amplitudes.value(amplitudes.size() / 2);
+        QVERIFY2(median > kHeard && gaps <= 2,
+                 qPrintable(QStringLiteral("%1 gaps of 10 ms, amplitude %2 (lowest %3), %4 late of %5")
+                                .arg(gaps).arg(median).arg(amplitudes.value(0)).arg(order->late).arg(order->seen)));
     }
 
     void teachingAudioIsHeardByTheOtherMember()
