@@ -31,6 +31,8 @@ PACKAGES=(
   libopus-dev
   # live sound benchmark: the codec alone (opusenc/opusdec) beside the engine
   opus-tools
+  # animated courseware: the embedded browser (loaded as a plugin) and its script channel
+  qtwebengine5-dev libqt5webchannel5-dev
   # settings: autostart entries are checked with desktop-file-validate
   desktop-file-utils
   # tests, screenshots and benchmarks

@@ -42,6 +42,8 @@ Keep the first server line: every line leads to the stand-in on this machine.
 "Remember Me" keeps the password only when the desktop's keyring is reachable and agrees.
 
 NOTES
+# The browser of animated lessons cannot start its sandbox as root; the program never turns it off.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 case "${TARVO_EDITION:-student}" in
   student) program=tarvo ;;
   teacher) program=tarvo-teacher ;;

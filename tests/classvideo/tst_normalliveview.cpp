@@ -140,8 +140,8 @@ OrvelNormalLiveView *tst_normalliveview::makeView(int role)
     return view;
 }
 
-// Steps: pen, text, mask, shape:N (pens popup choice), penshape:N (the pens popup's current
-// shape), colour, voice, video, volume, device, beauty.
+// Steps: pen, text, mask, shape:N (the pens popup's signal alone), penshape:N (a choice in the pens
+// popup: its shape and its signal), colour, voice, video, volume, device, beauty.
 void tst_normalliveview::act(const QString &steps)
 {
     OrvelLiveBottomTool *tool = view->bottomTool();
@@ -185,7 +185,8 @@ void tst_normalliveview::penModes_data()
     QTest::newRow("pen") << "pen" << 1 << "btnPen" << false;
     QTest::newRow("pen twice") << "pen pen" << -1 << "" << false;
     QTest::newRow("shape then pen with that shape") << "penshape:3 shape:3 pen" << -1 << "" << false;
-    QTest::newRow("shape then pen with another shape") << "shape:4 penshape:6 pen" << 6 << "btnPen" << false;
+    QTest::newRow("pens popup choice then pen") << "shape:4 penshape:6 pen" << -1 << "" << false;
+    QTest::newRow("pens popup choice, pen off and on") << "penshape:6 pen pen" << 6 << "btnPen" << false;
     QTest::newRow("text") << "text" << 100 << "btnText" << false;
     QTest::newRow("text twice") << "text text" << -1 << "" << false;
     QTest::newRow("pen then text") << "pen text" << 100 << "btnText" << false;
@@ -217,7 +218,7 @@ void tst_normalliveview::penModes()
     QCOMPARE(view->maskControl()->isVisible(), maskSlider);
     if (maskSlider) {
         QCOMPARE(view->maskControl()->sliderMaximum(), view->width() / 3);
-        QCOMPARE(view->maskControl()->resetCount(), 1);
+        QCOMPARE(view->maskControl()->sliderValue(), 100);
     }
 }
 

@@ -201,21 +201,28 @@ private slots:
     void playbackVolumeLevelOneVersusFour()
     {
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
-        b->setPlaybackVolume(100);
-        QTest::qWait(300);
-        const double one = steady(*heardB, 440);
-        b->setPlaybackVolume(400);
-        QTest::qWait(300);
-        const double four = steady(*heardB, 440);
-        // In proportion; a busy machine blurs a take now and then.
-        QVERIFY2(four / one > 3.0 && four / one < 5.0, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
+        // A loaded machine can stall the sink during one of the takes: a wrong volume fails every
+        // round, a stall only one.
+        double one = 0;
+        double four = 0;
+        for (int round = 0; round < 3; ++round) {
+            b->setPlaybackVolume(100);
+            QTest::qWait(300);
+            one = steady(*heardB, 440);
+            b->setPlaybackVolume(400);
+            QTest::qWait(300);
+            four = steady(*heardB, 440);
+            if (four / one > 3.2 && four / one < 4.8)
+                break;
+        }
+        QVERIFY2(four / one > 3.2 && four / one < 4.8, qPrintable(QStringLiteral("%1 -> %2").arg(one).arg(four)));
     }
 
     void lostFramesAndABrokerRestartDoNotStopTheSound()
     {
-        // Every 20th frame is lost on the way. The count belongs to the filter: the sound thread
-        // may still ask it after this function has returned.
-        const auto seen = std::make_shared<std::atomic<int>>(0);
+        // Every 20th frame is lost on the way. The filter runs on the sound thread and may outlive this
+        // function (a failed check returns early): it owns its counter.
+        auto seen = std::make_shared<std::atomic<int>>(0);
         b->sound()->setReceiveFilter([seen](const QString &, quint32) { return ++*seen % 20 != 0; });
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
         QVERIFY(steady(*heardB, 440) > kHeard);
@@ -265,13 +272,15 @@ private slots:
 
     void teachingAudioIsHeardByTheOtherMember()
     {
+        // Long enough that a loaded machine still hears it on both sides while it plays.
         const QString file = SoundAnalysis::writeWav(TestSupport::testTmpDir() + QStringLiteral("/lesson.wav"),
-                                                     SoundAnalysis::sine(880, 48000, 48000 * 3, 6000), 48000);
+                                                     SoundAnalysis::sine(880, 48000, 48000 * 6, 6000), 48000);
         QSignalSpy finished(a->liveObject(), &OvLiveObject::onBGMPlayFinish);
         QVERIFY(a->audioMixer()->start(file.toUtf8().constData(), 0, 0, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 30000);
-        QVERIFY(heardA->toneOverLast(880, 300) > kHeard);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        // The first decoding of a run waits for the media framework to look at its plugins.
+        QTRY_VERIFY_WITH_TIMEOUT(heardA->toneOverLast(880, 300) > kHeard, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     }
 };
 

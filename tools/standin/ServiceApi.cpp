@@ -108,18 +108,29 @@ bool ServiceApi::prepare(std::string* error)
     std::vector<std::pair<std::string, std::string>> files;
     for (const SampleData::Material& material : SampleData::materials()) {
         if (!material.animationFile.empty()) {
+            // Three pages, each a solid colour of its own (red, green, blue), a short sound and
+            // choices; the lesson player's schema is in the README.
+            static const uint32_t colours[3] = { 0xd03030, 0x30a040, 0x3050d0 };
+            std::vector<std::pair<std::string, std::string>> entries { { "assets/", "" } };
             QJsonArray items;
-            for (int page = 1; page <= 3; ++page)
-                items.append(QJsonObject { { "id", page }, { "title", q(material.mname) + " " + QString::number(page) } });
+            for (int page = 1; page <= 3; ++page) {
+                const std::string image = "assets/page" + std::to_string(page) + ".png";
+                const std::string sound = "assets/page" + std::to_string(page) + ".wav";
+                entries.emplace_back(image, SampleFiles::makePng(193, 100, colours[page - 1], colours[page - 1]));
+                entries.emplace_back(sound, SampleFiles::makeWav(8000, 330 + 110 * page, 600));
+                items.append(QJsonObject { { "id", page },
+                                           { "title", q(material.mname) + " " + QString::number(page) },
+                                           { "text", QString("Page %1: pick the right word.").arg(page) },
+                                           { "image", q(image) },
+                                           { "sound", q(sound) },
+                                           { "choices", QJsonArray { "apple", "banana", "cherry" } } });
+            }
             const QJsonObject lesson { { "name", q(material.animationName) },
                                        { "mid", q(material.mid) },
                                        { "pages", QJsonObject { { "items", items } } } };
-            files.emplace_back(material.animationFile,
-                               SampleFiles::makeZip({
-                                   { "lesson.json", QJsonDocument(lesson).toJson().toStdString() },
-                                   { "assets/", "" },
-                                   { "assets/readme.txt", "Sample lesson " + material.mid + "\n" },
-                               }));
+            entries.emplace_back("lesson.json", QJsonDocument(lesson).toJson().toStdString());
+            entries.emplace_back("assets/readme.txt", "Sample lesson " + material.mid + "\n");
+            files.emplace_back(material.animationFile, SampleFiles::makeZip(entries));
         }
         for (size_t i = 0; i < material.voiceFiles.size(); ++i)
             files.emplace_back(material.voiceFiles[i], SampleFiles::makeWav(8000, 440 + 110 * int(i), 600));
@@ -210,6 +221,7 @@ void ServiceApi::resetState()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_overrides.clear();
     m_clockedIn.clear();
+    m_selfTips.clear();
     m_classesBeganAgo = -1;
 }
 
@@ -357,6 +369,18 @@ Answer ServiceApi::handle(const Incoming& in)
         answer.body = "moved\n";
         return answer;
     }
+    if (startsWith(path, "/web/player/")) {
+        // The lesson player, as the service publishes it: only its own three files.
+        static const std::map<std::string, std::string> types { { "index.html", "text/html" },
+                                                                  { "app.js", "application/javascript" },
+                                                                  { "style.css", "text/css" } };
+        const auto type = types.find(path.substr(12));
+        Answer answer;
+        if (type == types.end() || !SampleFiles::readFile(std::string(TARVO_PLAYER_DIR) + "/" + type->first, &answer.body))
+            return httpError(404, "not found");
+        answer.contentType = type->second;
+        return answer;
+    }
     if (startsWith(path, "/web/")) {
         Answer answer;
         answer.contentType = "text/html";
@@ -444,7 +468,17 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
         { "/PcClass/classInfo", "GET", -2,
           [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, false); } },
         { "/PcClass/classIo", "POST", -2, acknowledge },
-        { "/PcClass/saveSelfTip", "POST", -2, acknowledge },
+        { "/PcClass/saveSelfTip", "POST", -2, [](ServiceApi& api, const Call& call) {
+             // Kept for the class information's self_tips (type 0) and self_tips_animation (type 1).
+             const std::string type = call.in.field("type");
+             const std::string page = call.in.field("page_no");
+             if ((type != "0" && type != "1") || page.empty() || page.size() > 6
+                 || page.find_first_not_of("0123456789") != std::string::npos)
+                 return failure(400, "bad note");
+             std::lock_guard<std::mutex> lock(api.m_mutex);
+             api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             return api.envelope(call.apiPath, QJsonObject());
+         } },
         { "/EventCollect/collect", "POST", -2, acknowledge },
         { "/ClassRecords/clickLike", "POST", -2, acknowledge },
         { "/Message/translate", "GET", -2, [](ServiceApi& api, const Call& call) {
@@ -560,6 +594,27 @@ std::string ServiceApi::md5Of(const std::string& file) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_fileMd5.find(file);
     return it == m_fileMd5.end() ? std::string() : it->second;
+}
+
+// The sample notes of a material, with the pages that have a saved note replaced by it (an empty
+// note leaves its page without notes).
+QJsonArray ServiceApi::selfTipsJson(const std::string& mid, int type, const QJsonArray& samples) const
+{
+    std::map<int, std::string> saved;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_selfTips.find({ mid, type });
+        if (found != m_selfTips.end())
+            saved = found->second;
+    }
+    QJsonArray out;
+    for (const QJsonValue& sample : samples)
+        if (!saved.count(sample.toObject().value("page_no").toInt()))
+            out.append(sample);
+    for (const auto& note : saved)
+        out.append(QJsonObject { { "page_no", note.first },
+                                 { "tips", note.second.empty() ? QJsonArray() : QJsonArray { q(note.second) } } });
+    return out;
 }
 
 QJsonObject ServiceApi::animationJson(const SampleData::Material& material, const Incoming& in) const
@@ -837,9 +892,12 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
         { "videos", videos },
         { "tch_tips", tips({ "Greet the student", "Warm-up question" }, { "Introduce the new words" }) },
         { "tch_tips_animation", tips({ "Play the opening song" }, { "Let the student drag the pictures" }) },
-        { "self_tips", QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray { "Ask about the weekend" } } } } },
+        { "self_tips",
+          selfTipsJson(material.mid, 0,
+                       QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray { "Ask about the weekend" } } } }) },
         { "self_tips_animation",
-          QJsonArray { QJsonObject { { "page_no", 2 }, { "tips", QJsonArray { "Slow down on page 2" } } } } },
+          selfTipsJson(material.mid, 1,
+                       QJsonArray { QJsonObject { { "page_no", 2 }, { "tips", QJsonArray { "Slow down on page 2" } } } }) },
     };
     if (!material.animationFile.empty())
         materialJson.insert("animation_course", animationJson(material, in));

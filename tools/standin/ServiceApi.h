@@ -89,6 +89,7 @@ private:
     std::string baseUrl(const Incoming& in) const;
     std::string backupBaseUrl(const Incoming& in) const;
     QJsonObject studentClassJson(const SampleData::ClassPlan& plan, const Incoming& in, int64_t gmtOffset) const;
+    QJsonArray selfTipsJson(const std::string& mid, int type, const QJsonArray& samples) const;
     QJsonObject animationJson(const SampleData::Material& material, const Incoming& in) const;
     QJsonValue fileUrl(const Incoming& in, const std::string& file) const;
 
@@ -105,5 +106,7 @@ private:
     std::map<std::string, QJsonValue> m_overrides;
     std::map<std::string, Generated> m_generated;
     std::set<std::string> m_clockedIn;
+    // Own notes saved by /PcClass/saveSelfTip, by (material id, note type 0 PDF / 1 animated) and page.
+    std::map<std::pair<std::string, int>, std::map<int, std::string>> m_selfTips;
     int m_uploadCount = 0;
 };

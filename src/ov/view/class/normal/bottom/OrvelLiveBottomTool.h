@@ -7,9 +7,10 @@ class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 
-// The class tools under the courseware. Until the tool bar is built in full it holds plain buttons
-// in their places, emitting what the normal page listens to, and keeps the check marks and
-// visibility the page sets.
+// The class tools under the courseware: class mode, drawing, teaching material, next class, volume,
+// devices and beauty. It holds no logic: every control only emits, and the normal class view sets
+// the controls' states and asks where a button sits to open its popup there. Which controls show
+// depends on the signed-in user's role.
 class OrvelLiveBottomTool : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     void setTextChecked(bool checked);
     void setColorChecked(bool checked);
     void setMaskChecked(bool checked);
+    void setMaskButtonHidden(bool hidden);
+    void setTipsEnabled(bool enabled);
     void setBeautyButtonVisible(bool visible);
     void setSwitchClassVisible(bool visible);
 
@@ -60,15 +63,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPushButton *addButton(const char *name, bool checkable);
+    QPushButton *addButton(const char *name, bool checkable, const QString &toolTip = QString());
+    void applyStyle();
     static QPoint globalPos(const QWidget *w);
 
+    QWidget *m_rootView = nullptr;
     QHBoxLayout *m_row = nullptr;
     QComboBox *m_classModeCombox = nullptr;
     QPushButton *m_btnPen = nullptr;
     QPushButton *m_btnText = nullptr;
     QPushButton *m_btnColor = nullptr;
     QPushButton *m_btnMask = nullptr;
+    QPushButton *m_btnTips = nullptr;
     QPushButton *m_btnVoice = nullptr;
     QPushButton *m_btnVideo = nullptr;
     QPushButton *m_btnAudio = nullptr;

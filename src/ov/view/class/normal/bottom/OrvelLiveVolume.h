@@ -2,20 +2,28 @@
 
 #include <QWidget>
 
-// The playback volume popup (levels 1 to 4). Until it is built in full it keeps the level it is
-// given and reports it.
+class QLabel;
+class QSlider;
+
+// The playback volume popup over the volume button: a vertical slider of the levels 1 to 4 under
+// a label naming the level ("x3").
 class OrvelLiveVolume : public QWidget
 {
     Q_OBJECT
 public:
     explicit OrvelLiveVolume(QWidget *parent = nullptr);
 
+    // Shows the level and moves the slider; a move reports the level like a user's choice.
     void setVolumeLevel(int level);
-    int volumeLevel() const { return m_level; }
+    int volumeLevel() const;
 
 signals:
     void onVolumeChange(int value);
 
+public slots:
+    void onSliderValueChanged(int value);
+
 private:
-    int m_level = 1;
+    QLabel *m_label = nullptr;
+    QSlider *m_volumeSlider = nullptr;
 };

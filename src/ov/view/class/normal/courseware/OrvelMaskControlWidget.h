@@ -2,22 +2,33 @@
 
 #include <QWidget>
 
-// The teaching-mask size slider under the courseware.
+class QPushButton;
+class QSlider;
+
+// The teaching-mask size bar under the courseware: a slider between a smaller and a larger button;
+// every change of the slider reports the spotlight's new side in pixels.
 class OrvelMaskControlWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit OrvelMaskControlWidget(QWidget *parent = nullptr);
 
-    void setSliderMaximum(int maximum) { m_maximum = maximum; }
-    void resetSlider() { ++m_resets; }
-    int sliderMaximum() const { return m_maximum; }
-    int resetCount() const { return m_resets; }
+    void setSliderMaximum(int maximum);
+    // The slider back to its start: minimum 50, value 100 (or the maximum when that is smaller).
+    void resetSlider();
+    int sliderMaximum() const;
+    int sliderValue() const;
 
 signals:
-    void sigMaskChange(int size);
+    void sigMaskChange(int nValue);
+
+public slots:
+    void onSliderChange(int value);
+    void onDecrease();
+    void onIncrease();
 
 private:
-    int m_maximum = 100;
-    int m_resets = 0;
+    QPushButton *m_btnDecrease = nullptr;
+    QSlider *m_sliderControl = nullptr;
+    QPushButton *m_btnIncrease = nullptr;
 };
