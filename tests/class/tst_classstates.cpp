@@ -417,10 +417,12 @@ void tst_classstates::likeEffect()
     OrvelLiveLikeEffect::setTimingForTesting(0, 0);
     QVERIFY(!seen); // destroyed once it ended
     const QList<OvRecordedCall> started = OvRecordingLiveEngine::current()->callsNamed("mixer.start");
-    QCOMPARE(started.size(), 1);
-    const QString path = started.first().args.value(0).toString();
-    QCOMPARE(path, sound.isEmpty() ? QString() : QCoreApplication::applicationDirPath() + sound);
-    QCOMPARE(started.first().args.mid(1), (QVariantList{1, 1, 1}));
+    // An unknown type starts no sound: an empty start would end a playing voice.
+    QCOMPARE(started.size(), sound.isEmpty() ? 0 : 1);
+    if (!started.isEmpty()) {
+        QCOMPARE(started.first().args.value(0).toString(), QCoreApplication::applicationDirPath() + sound);
+        QCOMPARE(started.first().args.mid(1), (QVariantList{1, 1, 1}));
+    }
     if (leaveDuringEffect) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);

@@ -41,8 +41,9 @@ const std::vector<Material>& materials()
     static const std::vector<Material> list = {
         { "7001", "Everyday English", "Level 2", "Unit 3 At the Market", "lesson-7001.zip", "At the Market",
           "lesson-7001.pdf",
-          { "voice-7001-1.wav", "voice-7001-2.wav" },
-          { { "video-7001-1.mp4", "Market song" }, { "video-7001-2.mp4", "Counting fruit" } } },
+          { "voice-7001-1.wav", "voice-7001-2.wav", "voice-7001-3.mp3", "high/tone.wav", "low/tone.wav" },
+          { { "video-7001-1.mp4", "Market song" }, { "video-7001-2.mp4", "Counting fruit" } },
+          { "Market chant", "数数歌", "Fruit song", "高音", "Low tone" } },
         { "7002", "Everyday English", "Level 2", "Unit 4 My Family", "lesson-7002.zip", "My Family",
           "lesson-7002.pdf",
           { "voice-7002-1.wav" },

@@ -45,6 +45,10 @@ struct Material
     std::string pdfFile;
     std::vector<std::string> voiceFiles;
     std::vector<std::pair<std::string, std::string>> videos; // (file under /files/, name)
+    // Shown names of the voices, by position ("Track N" where missing). A voice file "a/b.wav"
+    // is served as /voices/a/b.wav, so two voices can end in one file name; ".mp3" files are
+    // the MP3 made at build time.
+    std::vector<std::string> voiceNames = {};
 };
 
 struct ClassPlan

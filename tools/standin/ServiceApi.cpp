@@ -1,5 +1,7 @@
 #include "ServiceApi.h"
 
+#include <algorithm>
+
 #include "SampleCalendar.h"
 #include "SampleFiles.h"
 
@@ -132,8 +134,20 @@ bool ServiceApi::prepare(std::string* error)
             entries.emplace_back("assets/readme.txt", "Sample lesson " + material.mid + "\n");
             files.emplace_back(material.animationFile, SampleFiles::makeZip(entries));
         }
-        for (size_t i = 0; i < material.voiceFiles.size(); ++i)
-            files.emplace_back(material.voiceFiles[i], SampleFiles::makeWav(8000, 440 + 110 * int(i), 600));
+        for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
+            std::string stored = material.voiceFiles[i];
+            std::replace(stored.begin(), stored.end(), '/', '-');
+            std::string content;
+            if (stored.size() > 4 && stored.compare(stored.size() - 4, 4, ".mp3") == 0) {
+                if (!SampleFiles::readFile(TARVO_STANDIN_SAMPLE_MP3, &content)) {
+                    *error = std::string("cannot read ") + TARVO_STANDIN_SAMPLE_MP3;
+                    return false;
+                }
+            } else {
+                content = SampleFiles::makeWav(8000, 440 + 110 * int(i), 600);
+            }
+            files.emplace_back(stored, content);
+        }
         // Class videos: only fetched into the cache so far, so reproducible bytes stand in for them.
         uint64_t seed = 7000;
         for (const auto& video : material.videos) {
@@ -350,6 +364,14 @@ Answer ServiceApi::handle(const Incoming& in)
         return envelope(path, QJsonObject { { "line", "ok" } });
     if (startsWith(path, "/files/") && (in.method == "GET" || in.method == "HEAD"))
         return serveFile(path.substr(7));
+    if (startsWith(path, "/voices/") && (in.method == "GET" || in.method == "HEAD")) {
+        // A voice in a folder of its own: stored flat, the folder joined to the name by "-".
+        std::string stored = path.substr(8);
+        if (std::count(stored.begin(), stored.end(), '/') != 1)
+            return httpError(404, "not found");
+        std::replace(stored.begin(), stored.end(), '/', '-');
+        return serveFile(stored);
+    }
     if (startsWith(path, "/uploads/") && in.method == "GET") {
         const std::string name = path.substr(9);
         std::string content;
@@ -867,8 +889,9 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
     QJsonArray voices;
     QJsonArray voiceNames;
     for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
-        voices.append(fileUrl(in, material.voiceFiles[i]));
-        voiceNames.append(QString("Track %1").arg(i + 1));
+        const std::string& file = material.voiceFiles[i];
+        voices.append(file.find('/') == std::string::npos ? fileUrl(in, file) : QJsonValue(q(baseUrl(in) + "/voices/" + file)));
+        voiceNames.append(i < material.voiceNames.size() ? q(material.voiceNames[i]) : QString("Track %1").arg(i + 1));
     }
     const auto tips = [](const QStringList& first, const QStringList& second) {
         return QJsonArray { QJsonObject { { "page_no", 1 }, { "tips", QJsonArray::fromStringList(first) } },

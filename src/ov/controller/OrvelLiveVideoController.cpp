@@ -17,6 +17,7 @@
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelTeacherCheck.h"
 #include "view/class/full/OrvelLiveFullView.h"
+#include "view/class/prize/OrvelLivePrizeView.h"
 #include "view/class/normal/video/OrvelLiveVideoItem.h"
 #include "view/class/normal/video/OrvelLiveVideoSignals.h"
 #include "view/class/normal/video/OrvelLiveVideoView.h"
@@ -320,7 +321,15 @@ void OrvelLiveVideoController::setupView(IOrvelView *newView)
     disconnectVideoItemSignals();
     videoView = candidate;
     videoViewMode = mode;
-    if (mode == 2) {
+    if (mode == 1) {
+        // The award stage shows both members' records beside their tiles.
+        if (auto *award = dynamic_cast<OrvelLivePrizeView *>(newView)) {
+            if (const OrvelUserInfo *teacher = store().getTeacherUser())
+                award->updateTeacherInfo(*teacher);
+            if (const OrvelUserInfo *student = store().getStudentUser())
+                award->updateStudentInfo(*student);
+        }
+    } else if (mode == 2) {
         // The full view names the student under the small picture.
         auto *full = dynamic_cast<OrvelLiveFullView *>(newView);
         const OrvelUserInfo *student = store().getStudentUser();

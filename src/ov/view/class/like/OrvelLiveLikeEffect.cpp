@@ -57,7 +57,10 @@ void OrvelLiveLikeEffect::startEffect(int type, QPoint globalPos)
     m_soundPath = asset.soundPath;
     m_imageStyle = asset.imageStyle;
     m_target = mapFromGlobal(globalPos);
-    if (IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine()) {
+    if (!m_assets.contains(type)) {
+        // No sound either: an empty start would fail and end a teaching-audio row that plays.
+        qWarning() << "like effect of unknown type" << type;
+    } else if (IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine()) {
         if (IOvLiveAudioMixer *mixer = engine->audioMixer())
             mixer->start(m_soundPath.toUtf8().constData(), 1, 1, 1);
     }
