@@ -35,6 +35,10 @@ PACKAGES=(
   qtwebengine5-dev libqt5webchannel5-dev
   # settings: autostart entries are checked with desktop-file-validate
   desktop-file-utils
+  # courseware PDF pages: Poppler's Qt 5 binding renders them
+  libpoppler-qt5-dev
+  # PDF benchmark: pdftoppm renders the same pages beside our layer
+  poppler-utils
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )

@@ -4,6 +4,8 @@
 #   bare   a bare Qt Widgets program with one empty window;
 #   label  the same window showing one label of Chinese text (it pays for loading the fonts too).
 #   bench/startup/run.sh [build-dir] [runs]
+# STARTUP_EXTRA=webengine adds the start with the browser engine linked in (what loading the
+# animated lessons' web view as a plugin saves).
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 runs=${2:-15}
@@ -12,7 +14,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export HOME=$tmp XDG_RUNTIME_DIR=$tmp/run XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
 
-programs=(tarvo bare label)
+programs=(tarvo bare label ${STARTUP_EXTRA:-})
 measure() { # prints "ms rssKb cpuMs"
   local start out
   start=$(date +%s%N)
@@ -37,7 +39,7 @@ for p in "${programs[@]}"; do
   printf "%-6s time min %8.2f ms  median %8.2f ms   RSS min %7d kB  median %7d kB   CPU min %7.2f ms  median %7.2f ms\n" \
     "$p" "${tmin[$p]}" "${tmed[$p]}" "${rmin[$p]}" "${rmed[$p]}" "${cmin[$p]}" "${cmed[$p]}"
 done
-for ref in bare label; do
+for ref in bare label ${STARTUP_EXTRA:-}; do
   awk -v a="${tmin[tarvo]}" -v b="${tmin[$ref]}" -v c="${tmed[tarvo]}" -v d="${tmed[$ref]}" \
       -v e="${rmin[tarvo]}" -v f="${rmin[$ref]}" -v g="${rmed[tarvo]}" -v h="${rmed[$ref]}" \
       -v i="${cmin[tarvo]}" -v j="${cmin[$ref]}" -v k="${cmed[tarvo]}" -v l="${cmed[$ref]}" -v r="$ref" \

@@ -17,6 +17,7 @@
 #include "OvRecordingLiveEngine.h"
 
 #include "DeployStandIn.h"
+#include "SoundAnalysis.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -84,6 +85,7 @@ private slots:
 
     void playerFollowsTheClass();
     void playerShowsHostileLessonAsText();
+    void realMixerEndsTheSoundOnce(); // last: it leaves the real engine in place
 
 private:
     std::unique_ptr<OrvelAnimationCoursewareView> openView(const QByteArray &page, const QByteArray &lesson);
@@ -234,6 +236,11 @@ void TestAnimationView::textsReachEachSideUnchanged()
     js(*view, QStringLiteral("ask('TesselSignalCalled', JSON.stringify({type: 702, data: {s: %1}}))").arg(jsonLiteral(text)));
     QTRY_COMPARE(trigger.count(), 1);
     QCOMPARE(QJsonDocument::fromJson(trigger.at(0).at(0).toString().toUtf8()).object().value("s").toString(), text);
+
+    // A sound id comes back to the page as it was given, raw characters and all.
+    js(*view, QStringLiteral("ask('playAudio', {id: %1, url: ''})").arg(jsonLiteral(text)));
+    QTRY_COMPARE(js(*view, "audio.length").toInt(), 1);
+    QCOMPARE(js(*view, "audio[0]").toString(), text);
 }
 
 void TestAnimationView::pageTurnsWaitForThePage()
@@ -502,7 +509,7 @@ void TestAnimationView::playerShowsHostileLessonAsText()
              QString("<b>bold</b> <script>window.hit=2</script>"));
     QCOMPARE(js(*view, "document.getElementById('title').textContent").toString(),
              QString("<img src=x onerror=\"window.hit=1\">"));
-    QCOMPARE(js(*view, "document.querySelectorAll('#board img, #board b, #board script, #board i').length").toInt(), 0);
+    QCOMPARE(js(*view, "document.querySelectorAll('#stage img:not(#picture), #stage b, #stage script, #stage i').length").toInt(), 0);
     QCOMPARE(js(*view, "document.getElementById('picture').hasAttribute('src')").toBool(), false);
     QCOMPARE(js(*view, "document.getElementById('sound').hidden").toBool(), true);
     view->gotoPage(1);
@@ -521,6 +528,31 @@ void TestAnimationView::playerShowsHostileLessonAsText()
                  .toInt(),
              0);
     QCOMPARE(m_standin.requestsTo("/files/banner-1.png").size(), 0);
+}
+
+void TestAnimationView::realMixerEndsTheSoundOnce()
+{
+    // The local engine plays into the private sound server's null sink.
+    OvLiveEngineManager::instance().setEngineFactoryForTesting({});
+    OvLiveEngineManager::instance().releaseLiveEngine();
+    QVERIFY(OvLiveEngineManager::instance().setLiveEngineType(1));
+    IOvLiveEngine *engine = OvLiveEngineManager::instance().getLiveEngine();
+    QVERIFY(engine);
+    QVERIFY(QDir().mkpath(lessonDir()));
+    QVERIFY(!SoundAnalysis::writeWav(lessonDir() + "tone.wav", SoundAnalysis::sine(660, 22050, 22050 * 6 / 10), 22050).isEmpty());
+
+    auto view = openView(probePage(), "{\"pages\":{\"items\":[{}]}}");
+    QTRY_VERIFY_WITH_TIMEOUT(view->isLoaded(), 20000);
+    QTRY_VERIFY(js(*view, "window.jsBridge !== undefined").toBool());
+    js(*view, "ask('playAudio', {id: 'tone', url: '../class/m1/tone.wav', native_type: 1})");
+    // The first decoding of a run waits for the media framework to look at its plugins.
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(engine->audioMixer()->getDuration() - 600) <= 30, 30000);
+    QCOMPARE(js(*view, "audio.length").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(js(*view, "audio.length").toInt(), 1, 5000);
+    QCOMPARE(js(*view, "audio[0]").toString(), QString("tone"));
+    QCOMPARE(engine->audioMixer()->getDuration(), 0);
+    QTest::qWait(300);
+    QCOMPARE(js(*view, "audio.length").toInt(), 1);
 }
 
 QTEST_MAIN(TestAnimationView)

@@ -94,6 +94,7 @@
       var button = document.createElement('button');
       button.type = 'button';
       button.textContent = text(choice);
+      button.style.left = (35 * i) + '%';
       button.addEventListener('click', function () { choose(i); });
       box.appendChild(button);
     });

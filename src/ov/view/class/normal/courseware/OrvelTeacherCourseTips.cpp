@@ -71,6 +71,7 @@ OrvelTeacherCourseTips::OrvelTeacherCourseTips(QWidget *parent)
     m_frame = new QFrame(content);
     m_frame->setObjectName(QStringLiteral("frame"));
     m_frame->setMaximumHeight(3);
+    m_frame->setMinimumHeight(2);
     m_frame->setStyleSheet(QStringLiteral("#frame{border-top:2px dotted rgb(192,192,192);}"));
     layout->addWidget(m_frame);
 

@@ -1,0 +1,161 @@
+// bench_pdf gen <file.pdf> <pages>          writes an A4 document: text, vector drawings, a picture
+// bench_pdf render <file.pdf> <folder>      renders every page at zoom 200, saved as PPM (p-N.ppm)
+// bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference
+// bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
+#include "view/class/normal/courseware/OrvelPdfDocument.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+bool generate(const QString &file, int pages)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    // A picture with fine detail, as a photograph in a lesson would be.
+    QImage picture(400, 300, QImage::Format_RGB32);
+    QRandomGenerator gen(7);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb((x * 255) / 400, (y * 255) / 300, int(gen.bounded(256))));
+    QPainter p(&writer);
+    if (!p.isActive())
+        return false;
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.fillRect(QRectF(0, 0, 595, 842), Qt::white);
+        QFont title = p.font();
+        title.setPixelSize(28);
+        title.setBold(true);
+        p.setFont(title);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(50, 70), QStringLiteral("Lesson page %1").arg(i + 1));
+        QFont body = p.font();
+        body.setPixelSize(11);
+        body.setBold(false);
+        p.setFont(body);
+        for (int line = 0; line < 20; ++line)
+            p.drawText(QPointF(50, 100 + line * 14),
+                       QStringLiteral("%1. The quick brown fox jumps over the lazy dog; pack my box with five "
+                                      "dozen liquor jugs.")
+                           .arg(line + 1));
+        p.setRenderHint(QPainter::Antialiasing);
+        for (int k = 0; k < 12; ++k) {
+            p.setPen(QPen(QColor::fromHsv((k * 30 + i * 11) % 360, 200, 200), 1 + k % 4));
+            p.setBrush(k % 2 ? QBrush(QColor::fromHsv((k * 30) % 360, 120, 240)) : Qt::NoBrush);
+            p.drawEllipse(QPointF(120 + (k % 4) * 120, 420 + (k / 4) * 70), 45, 28);
+        }
+        p.drawImage(QRectF(97, 620, 400, 200), picture);
+    }
+    return p.end();
+}
+
+bool render(const QString &file, const QString &folder)
+{
+    OrvelPdfDocument document;
+    if (!document.open(file))
+        return false;
+    QDir().mkpath(folder);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        // A4's 595 × 841 whole points, twice: zoom 200.
+        const QImage image = document.renderPage(i, 1190, 1682);
+        if (image.isNull() || !image.save(QStringLiteral("%1/p-%2.ppm").arg(folder).arg(i + 1), "PPM"))
+            return false;
+    }
+    document.close();
+    return true;
+}
+
+int compare(const QString &ours, const QString &theirs)
+{
+    const QImage a = QImage(ours).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(theirs).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || b.isNull() || a.size() != b.size()) {
+        std::printf("sizes differ: %dx%d and %dx%d\n", a.width(), a.height(), b.width(), b.height());
+        return 1;
+    }
+    double sum = 0;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int d[3] = {qAbs(qRed(ra[x]) - qRed(rb[x])), qAbs(qGreen(ra[x]) - qGreen(rb[x])),
+                              qAbs(qBlue(ra[x]) - qBlue(rb[x]))};
+            for (int c : d) {
+                sum += c;
+                largest = std::max(largest, c);
+            }
+        }
+    }
+    std::printf("%dx%d mean difference %.4f largest %d\n", a.width(), a.height(), sum / (3.0 * a.width() * a.height()),
+                largest);
+    return 0;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool cache(const QString &file, int repeats)
+{
+    OrvelPdfDocument document;
+    if (!document.open(file))
+        return false;
+    std::vector<double> renders, hits;
+    QElapsedTimer timer;
+    for (int r = 0; r < repeats; ++r) {
+        // A size not asked for before: a render.
+        const int w = 1190 + r;
+        timer.start();
+        const QImage first = document.renderPage(0, w, 1682);
+        renders.push_back(timer.nsecsElapsed() / 1000.0);
+        timer.start();
+        const QImage again = document.renderPage(0, w, 1682);
+        hits.push_back(timer.nsecsElapsed() / 1000.0);
+        if (first.isNull() || again.cacheKey() != first.cacheKey())
+            return false;
+    }
+    const double render = median(renders);
+    const double hit = median(hits);
+    std::printf("render %.1f us   cache hit %.1f us   ratio hit/render %.6f\n", render, hit, hit / render);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        std::fprintf(stderr, "usage: bench_pdf gen|render|compare|cache <a> <b>\n");
+        return 2;
+    }
+    const QString mode = args.at(1);
+    if (mode == QLatin1String("gen"))
+        return generate(args.at(2), args.at(3).toInt()) ? 0 : 1;
+    if (mode == QLatin1String("render"))
+        return render(args.at(2), args.at(3)) ? 0 : 1;
+    if (mode == QLatin1String("compare"))
+        return compare(args.at(2), args.at(3));
+    if (mode == QLatin1String("cache"))
+        return cache(args.at(2), args.at(3).toInt()) ? 0 : 1;
+    return 2;
+}
