@@ -87,7 +87,8 @@ case "$mode" in
   xvfb)
     start_pulse
     export QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1
-    xvfb-run -a -s "-screen 0 1920x1080x24" "$@" ;;
+    # TARVO_XVFB_SCREEN: another screen size for a test that needs one.
+    xvfb-run -a -s "-screen 0 ${TARVO_XVFB_SCREEN:-1920x1080x24}" "$@" ;;
   *)
     echo "run_isolated.sh: unknown mode $mode" >&2; exit 2 ;;
 esac

@@ -58,12 +58,13 @@ int latency(int port, int seconds)
     ro.clientId = QStringLiteral("bench-b");
     ro.subscriptions = QStringList{topic};
 
+    // Before the engines: their sound threads call the hook until the engines are gone.
+    std::mutex lock;
+    std::vector<double> delays;
     OvSoundEngine a;
     OvSoundEngine b;
     a.setDevices(tone.sourceName(), QStringLiteral("tarvo_speaker"));
     b.setDevices(QStringLiteral("tarvo_silent_mic"), QStringLiteral("tarvo_speaker"));
-    std::mutex lock;
-    std::vector<double> delays;
     b.setPlayedHook([&](const QString &, qint64 captureUs, qint64 heardUs) {
         std::lock_guard<std::mutex> guard(lock);
         delays.push_back((heardUs - captureUs) / 1000.0);

@@ -36,6 +36,8 @@ public:
     virtual void setupRemoteVideo(IOvLiveVideoView *view, quint64 uid) = 0;
     // Stops (true) or resumes receiving a member's video.
     virtual void muteRemoteVideo(quint64 uid, bool mute) = 0;
+    // Stops (true) or resumes playing a member's sound here; its level is still reported.
+    virtual void muteRemoteAudio(quint64 uid, bool mute) = 0;
     virtual void setPlaybackVolume(int volume) = 0; // 0..400, 100 is unchanged
     // Where the engine writes its log: a file (type 1) or a folder (type 2).
     virtual void setLogPath(const QString &path) = 0;

@@ -9,7 +9,6 @@
 #include "OvCpuMonitor.h"
 #include "OvLinkQuality.h"
 #include "OvMediaPacket.h"
-#include "OvMicLevelMeter.h"
 #include "OvSoundEngine.h"
 #include "OvSoundFormat.h"
 #include "OvTestCamera.h"
@@ -57,10 +56,17 @@ OvLocalLiveEngine::OvLocalLiveEngine(OvLiveEngineType type)
         packet.data = frame->opus;
         m_channel->publishMedia(packet.encode());
     });
-    // The other members' levels come from their sound as it was decoded here (the own level from
-    // the microphone, below).
+    // The other members' levels come from their sound as it was decoded here; the own level from
+    // what the microphone took in, reported with the stats.
     QObject::connect(m_sound.get(), &OvSoundEngine::levelChanged, m_liveObject.get(), [this](const QString &uid, int level) {
-        if (!uid.isEmpty() && m_inChannel)
+        if (uid.isEmpty()) {
+            if (m_measuring) {
+                m_levelPeak = m_levelFresh ? qMax(m_levelPeak, qBound(0, level, 100)) : qBound(0, level, 100);
+                m_levelFresh = true;
+            }
+            return;
+        }
+        if (m_inChannel)
             emit m_liveObject->onLiveVolumeChange(uid, level);
     });
     QObject::connect(m_sender.get(), &OvVideoSender::framePicked, m_sender.get(), [this](const QImage &frame) {
@@ -127,26 +133,14 @@ void OvLocalLiveEngine::updateMedia()
     m_sender->setRunning(streaming && !m_localVideoMuted);
     m_channel->setMuteState(m_localVideoMuted, m_localAudioMuted);
 
+    // The own level comes from the sound engine's capture: the microphone is opened once.
     const bool measure = streaming && !m_localAudioMuted;
-    const QAudioDeviceInfo mic = measure ? OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_devices->currentMicphone().second)
-                                         : QAudioDeviceInfo();
-    if (mic.isNull()) {
-        m_meter.reset();
+    if (!measure || !m_measuring) {
         m_levelPeak = 0;
         m_lastLevel = 0;
         m_levelFresh = false;
-    } else if (!m_meter || m_meter->deviceName() != mic.deviceName()) {
-        m_meter = std::make_unique<OvMicLevelMeter>();
-        QObject::connect(m_meter.get(), &OvMicLevelMeter::levelMeasured, m_meter.get(),
-                         [this](int level) {
-                             m_levelPeak = m_levelFresh ? qMax(m_levelPeak, qBound(0, level, 100)) : qBound(0, level, 100);
-                             m_levelFresh = true;
-                         });
-        if (!m_meter->start(mic)) {
-            qWarning("vostra: the microphone could not be opened for its level");
-            m_meter.reset();
-        }
     }
+    m_measuring = measure;
 
     if (m_inChannel && m_channel->isJoined()) {
         if (!m_statsTimer.isActive()) {
@@ -163,12 +157,12 @@ void OvLocalLiveEngine::reportStats()
 {
     // The camera may have been chosen anew meanwhile.
     m_sender->setCamera(cameraInUse());
-    // The sound server hands blocks over in bursts: a report without a new block repeats the last.
+    // Levels come in bursts when the sound server does: a report without a new one repeats the last.
     if (m_levelFresh) {
         m_levelFresh = false;
         m_lastLevel = m_levelPeak;
     }
-    const int level = m_meter ? m_lastLevel : 0;
+    const int level = m_measuring ? m_lastLevel : 0;
     emit m_liveObject->onLiveVolumeChange(QString(), level);
     if (!m_channel->isConnected())
         return;
@@ -491,16 +485,17 @@ void OvLocalLiveEngine::updateSending()
     m_sound->setSending(m_inChannel && m_localStream && !m_localAudioMuted);
 }
 
-void OvLocalLiveEngine::muteRemoteAudio(const QString &uid, bool mute)
+void OvLocalLiveEngine::muteRemoteAudio(quint64 uid, bool mute)
 {
     if (mute)
         m_mutedRemoteAudio.insert(uid);
     else
         m_mutedRemoteAudio.remove(uid);
-    m_sound->setRemoteMuted(uid, mute);
+    // Members are known to the channel by their id as text.
+    m_sound->setRemoteMuted(QString::number(uid), mute);
 }
 
-bool OvLocalLiveEngine::isRemoteAudioMuted(const QString &uid) const
+bool OvLocalLiveEngine::isRemoteAudioMuted(quint64 uid) const
 {
     return m_mutedRemoteAudio.contains(uid);
 }

@@ -14,7 +14,6 @@
 class OvBrokerChannel;
 class OvCpuMonitor;
 class OvLocalAudioMixer;
-class OvMicLevelMeter;
 class OvVideoReceiver;
 class OvVideoSender;
 class OvLocalChannelMessenger;
@@ -44,6 +43,7 @@ public:
     void setupLocalVideo(IOvLiveVideoView *view) override;
     void setupRemoteVideo(IOvLiveVideoView *view, quint64 uid) override;
     void muteRemoteVideo(quint64 uid, bool mute) override;
+    void muteRemoteAudio(quint64 uid, bool mute) override;
     void setPlaybackVolume(int volume) override;
     void setLogPath(const QString &path) override;
     bool init(const OvLiveInitParams &params) override;
@@ -76,9 +76,7 @@ public:
     OvVideoSender *videoSender() const;
     OvCpuMonitor *cpuMonitor() const;
 
-    // Stops (true) or resumes playing a member's sound here; its level is still reported.
-    void muteRemoteAudio(const QString &uid, bool mute);
-    bool isRemoteAudioMuted(const QString &uid) const;
+    bool isRemoteAudioMuted(quint64 uid) const;
     // The engine's live sound (microphone, speaker, the other members, the mixer's file).
     OvSoundEngine *sound() const;
 
@@ -96,7 +94,7 @@ private:
     static void retarget(VideoTarget &target, IOvLiveVideoView *view);
     void startSound();
     void updateSending();
-    // Starts or stops the camera, the microphone meter and the reports after a change of state.
+    // Starts or stops the camera, the own level and the reports after a change of state.
     void updateMedia();
     QString cameraInUse() const;
     void reportStats();
@@ -118,7 +116,7 @@ private:
     VideoTarget m_localView;
     QMap<quint64, VideoTarget> m_remoteViews;
     QSet<quint64> m_mutedRemoteVideo;
-    QSet<QString> m_mutedRemoteAudio;
+    QSet<quint64> m_mutedRemoteAudio;
     int m_playbackVolume = 100;
     QString m_logPath;
     OvLiveBeautyParams m_beauty;
@@ -127,9 +125,9 @@ private:
     OvLiveJoinParams m_join;
     std::unique_ptr<OvVideoReceiver> m_receiver;
     std::unique_ptr<OvVideoSender> m_sender;
-    std::unique_ptr<OvMicLevelMeter> m_meter;
     std::unique_ptr<OvCpuMonitor> m_cpu;
     QTimer m_statsTimer;
+    bool m_measuring = false; // the own level counts (streaming, microphone on)
     int m_levelPeak = 0;
     bool m_levelFresh = false;
     int m_lastLevel = 0;

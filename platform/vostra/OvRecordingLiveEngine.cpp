@@ -76,6 +76,11 @@ void OvRecordingLiveEngine::muteRemoteVideo(quint64 uid, bool mute)
     record(QStringLiteral("muteRemoteVideo"), {uid, mute});
 }
 
+void OvRecordingLiveEngine::muteRemoteAudio(quint64 uid, bool mute)
+{
+    record(QStringLiteral("muteRemoteAudio"), {uid, mute});
+}
+
 void OvRecordingLiveEngine::setPlaybackVolume(int volume)
 {
     record(QStringLiteral("setPlaybackVolume"), {volume});

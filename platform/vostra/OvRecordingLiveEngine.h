@@ -37,6 +37,7 @@ public:
     void setupLocalVideo(IOvLiveVideoView *view) override;
     void setupRemoteVideo(IOvLiveVideoView *view, quint64 uid) override;
     void muteRemoteVideo(quint64 uid, bool mute) override;
+    void muteRemoteAudio(quint64 uid, bool mute) override;
     void setPlaybackVolume(int volume) override;
     void setLogPath(const QString &path) override;
     bool init(const OvLiveInitParams &params) override;

@@ -110,9 +110,24 @@ int OvSoundEngine::backgroundDuration() const
     return m_worker->durationMs;
 }
 
+void OvSoundEngine::setMicrophoneSamples(const QVector<qint16> &pcm)
+{
+    OV_ON_SOUND_THREAD(w->setMicrophoneSamples(pcm));
+}
+
+void OvSoundEngine::setSpeakerTap(SpeakerTap tap, bool instead)
+{
+    OV_ON_SOUND_THREAD(w->setSpeakerTap(tap, instead));
+}
+
 void OvSoundEngine::setReceiveFilter(ReceiveFilter filter)
 {
     OV_ON_SOUND_THREAD(w->setReceiveFilter(filter));
+}
+
+void OvSoundEngine::setSendDelay(SendDelay delay)
+{
+    OV_ON_SOUND_THREAD(w->setSendDelay(delay));
 }
 
 void OvSoundEngine::setPlayedHook(PlayedHook hook)

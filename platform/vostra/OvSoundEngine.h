@@ -61,14 +61,28 @@ public:
     int backgroundPosition() const; // ms played of the background sound, 0 when none
     int backgroundDuration() const; // ms, 0 when none
 
+    // Samples (48 kHz mono), played in a loop, in place of the microphone: no device is opened and
+    // they go out at the frames' own pace. Empty: the chosen microphone again. For headless members.
+    void setMicrophoneSamples(const QVector<qint16> &pcm);
+    // Runs on the sound thread with every frame mixed for the speaker (the other members and the
+    // background sound, after the playback volume). instead: no speaker is opened; the frames are
+    // made at their own pace for the tap alone. An empty tap: the chosen speaker again.
+    using SpeakerTap = std::function<void(const qint16 *samples, int count)>;
+    void setSpeakerTap(SpeakerTap tap, bool instead);
+
     // For tests and the benchmark; set before start(). The filter runs on the sound thread for each
-    // received frame and drops it when it answers false.
+    // received frame and drops it when it answers false. What the hooks capture must outlive the
+    // engine or be owned by the hook: the sound thread calls them until the engine is gone.
     using ReceiveFilter = std::function<bool(const QString &uid, quint32 sequence)>;
     void setReceiveFilter(ReceiveFilter filter);
     // Runs on the sound thread for each member frame handed to the speaker: its capture time and
     // the time it will be heard (µs since the epoch).
     using PlayedHook = std::function<void(const QString &uid, qint64 captureUs, qint64 heardUs)>;
     void setPlayedHook(PlayedHook hook);
+    // Runs on the sound thread for each own frame before it goes out: the milliseconds to hold it
+    // back (later frames overtake it), 0 to send it in turn.
+    using SendDelay = std::function<int(quint32 sequence)>;
+    void setSendDelay(SendDelay delay);
 
 signals:
     void packetReady(const QByteArray &packet);

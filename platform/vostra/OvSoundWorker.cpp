@@ -50,11 +50,32 @@ void OvSoundWorker::setDevices(const QString &micphone, const QString &speaker)
 {
     m_micName = micphone;
     m_speakerName = speaker;
+    reopenDevices();
+}
+
+void OvSoundWorker::reopenDevices()
+{
     if (m_running) {
         closeDevices();
         openDevices();
         m_tick->start();
     }
+}
+
+void OvSoundWorker::setMicrophoneSamples(const QVector<qint16> &pcm)
+{
+    m_micSamples = pcm;
+    m_micPos = 0;
+    reopenDevices();
+}
+
+void OvSoundWorker::setSpeakerTap(OvSoundEngine::SpeakerTap tap, bool instead)
+{
+    const bool reopen = (instead && tap) != m_tapInstead;
+    m_tap = std::move(tap);
+    m_tapInstead = instead && m_tap;
+    if (reopen)
+        reopenDevices();
 }
 
 void OvSoundWorker::start()
@@ -86,6 +107,7 @@ void OvSoundWorker::stop()
     m_members.clear();
     m_captured.clear();
     m_sendQueue.clear();
+    m_held.clear();
     m_bgQueue.clear();
     m_ownReported = -1;
 }
@@ -93,7 +115,8 @@ void OvSoundWorker::stop()
 void OvSoundWorker::openDevices()
 {
     const QAudioFormat format = OvSoundFormat::pcmFormat();
-    const QAudioDeviceInfo mic = OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_micName);
+    const bool micDevice = m_micSamples.isEmpty();
+    const QAudioDeviceInfo mic = micDevice ? OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_micName) : QAudioDeviceInfo();
     if (!mic.isNull() && mic.isFormatSupported(format)) {
         m_input = std::make_unique<QAudioInput>(mic, format);
         // Small blocks: each one waits in the capture before it can be sent.
@@ -104,11 +127,11 @@ void OvSoundWorker::openDevices()
             m_input.reset();
         }
     }
-    if (!m_input) {
+    if (!m_input && micDevice) {
         qWarning() << "vostra: microphone" << m_micName << "did not open; silence is sent in its place";
         emit deviceFailed(QStringLiteral("microphone %1 did not open").arg(m_micName));
     }
-    const QAudioDeviceInfo speaker = OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, m_speakerName);
+    const QAudioDeviceInfo speaker = m_tapInstead ? QAudioDeviceInfo() : OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, m_speakerName);
     if (!speaker.isNull() && speaker.isFormatSupported(format)) {
         m_output = std::make_unique<QAudioOutput>(speaker, format);
         m_output->setBufferSize(OvSoundFormat::kFrameBytes * kOutputFrames);
@@ -118,7 +141,7 @@ void OvSoundWorker::openDevices()
             m_output.reset();
         }
     }
-    if (!m_output) {
+    if (!m_output && !m_tapInstead) {
         qWarning() << "vostra: speaker" << m_speakerName << "did not open; the other members are not heard";
         emit deviceFailed(QStringLiteral("speaker %1 did not open").arg(m_speakerName));
     }
@@ -158,8 +181,15 @@ void OvSoundWorker::tick()
     } else {
         const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
         if (due > m_inputFramesDue) {
-            m_captured.resize(m_captured.size() + int(due - m_inputFramesDue) * kFrame);
+            const int old = m_captured.size();
+            m_captured.resize(old + int(due - m_inputFramesDue) * kFrame);
             m_inputFramesDue = due;
+            if (!m_micSamples.isEmpty()) {
+                for (int i = old; i < m_captured.size(); ++i) {
+                    m_captured[i] = m_micSamples[m_micPos];
+                    m_micPos = (m_micPos + 1) % m_micSamples.size();
+                }
+            }
         }
     }
     int used = 0;
@@ -210,6 +240,11 @@ void OvSoundWorker::sendFrame(const qint16 *mic)
     packet.opus = m_encoder->encode(frame);
     if (packet.opus.isEmpty())
         return;
+    const int delayMs = m_sendDelay ? m_sendDelay(packet.sequence) : 0;
+    if (delayMs > 0) {
+        m_held.append({m_clock.elapsed() + delayMs, packet.serialize()});
+        return;
+    }
     m_sendQueue.append(packet.serialize());
     if (m_sendQueue.size() > kMaxSendQueueFrames)
         m_sendQueue.removeFirst();
@@ -223,6 +258,14 @@ void OvSoundWorker::releasePackets()
     while (m_sendTokens >= 1.0 && !m_sendQueue.isEmpty()) {
         m_sendTokens -= 1.0;
         emit packetReady(m_sendQueue.takeFirst());
+    }
+    for (auto it = m_held.begin(); it != m_held.end();) {
+        if (it->first <= now) {
+            emit packetReady(it->second);
+            it = m_held.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -270,6 +313,8 @@ void OvSoundWorker::playFrame()
     }
     qint16 out[kFrame];
     OvSoundMix::store(out, acc, kFrame);
+    if (m_tap)
+        m_tap(out, kFrame);
     if (m_outputDevice)
         m_outputDevice->write(reinterpret_cast<const char *>(out), OvSoundFormat::kFrameBytes);
 }

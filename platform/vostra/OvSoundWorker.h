@@ -47,8 +47,10 @@ public:
     void setSending(bool on)
     {
         m_sending = on;
-        if (!on)
+        if (!on) {
             m_sendQueue.clear(); // muted means nothing more goes out, also what waited
+            m_held.clear();
+        }
     }
     void setPlaybackVolume(int percent);
     void setRemoteMuted(const QString &uid, bool muted);
@@ -61,6 +63,9 @@ public:
     void setBackgroundPosition(int ms);
     void setReceiveFilter(OvSoundEngine::ReceiveFilter filter) { m_filter = std::move(filter); }
     void setPlayedHook(OvSoundEngine::PlayedHook hook) { m_played = std::move(hook); }
+    void setSendDelay(OvSoundEngine::SendDelay delay) { m_sendDelay = std::move(delay); }
+    void setMicrophoneSamples(const QVector<qint16> &pcm);
+    void setSpeakerTap(OvSoundEngine::SpeakerTap tap, bool instead);
 
     std::atomic<int> positionMs{0};
     std::atomic<int> durationMs{0};
@@ -75,6 +80,7 @@ private:
     struct Member;
 
     void openDevices();
+    void reopenDevices();
     void closeDevices();
     void tick();
     void sendFrame(const qint16 *mic);
@@ -101,10 +107,17 @@ private:
     qint64 m_inputFramesDue = 0;
     qint64 m_outputFramesDue = 0;
 
+    QVector<qint16> m_micSamples; // in place of the microphone when not empty
+    int m_micPos = 0;
+    OvSoundEngine::SpeakerTap m_tap;
+    bool m_tapInstead = false;
+
     QVector<qint16> m_captured;
     std::unique_ptr<OvOpusEncoder> m_encoder;
     quint32 m_sequence = 0;
     QList<QByteArray> m_sendQueue;
+    OvSoundEngine::SendDelay m_sendDelay;
+    QList<QPair<qint64, QByteArray>> m_held; // frames held back by m_sendDelay: due (m_clock ms), packet
     double m_sendTokens = 0;
     qint64 m_sendClockMs = 0;
 

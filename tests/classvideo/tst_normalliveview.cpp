@@ -388,9 +388,11 @@ void tst_normalliveview::likePickerTwiceAndSend()
 
     // After a resize the picker follows the chat a moment later.
     window->resize(1400, 760);
-    QCoreApplication::processEvents();
-    const QPoint moved = view->chatWidget()->mapTo(view, QPoint(0, 0));
-    QTRY_COMPARE(picker->pos(), QPoint(moved.x(), moved.y() - 10));
+    // The chat settles in more than one layout pass; the picker follows where it ends up.
+    const auto aboveChat = [&] { return view->chatWidget()->mapTo(view, QPoint(0, 0)) - QPoint(0, 10); };
+    QTRY_COMPARE(picker->pos(), aboveChat());
+    QTest::qWait(100);
+    QCOMPARE(picker->pos(), aboveChat());
 
     emit picker->sigEffectClicked(4);
     QCOMPARE(likes, QList<int>{4});

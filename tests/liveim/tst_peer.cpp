@@ -4,6 +4,7 @@
 #include "DeployStandIn.h"
 #include "HubFixture.h"
 #include "PeerProcess.h"
+#include "SoundAnalysis.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -36,6 +37,7 @@ private slots:
     void secondSignInFromAnotherProcessEndsTheClass();
     void badInputIsReportedAndSkipped();
     void peersSeeEachOthersPicturesMutesAndEngineSwitch();
+    void peersHearEachOtherThroughFilesAndTones();
 
 private:
     bool startHub();
@@ -178,6 +180,51 @@ void TestPeer::badInputIsReportedAndSkipped()
     QCOMPARE(nobody.process.exitCode(), 4);
     QCOMPARE(nobody.events("error").size(), 1);
     QCOMPARE(nobody.events("error").first().value("step").toString(), QStringLiteral("sign-in"));
+}
+
+void TestPeer::peersHearEachOtherThroughFilesAndTones()
+{
+    // No sound server here: neither peer opens a device, the sound runs at the frames' own pace.
+    const QString voice = SoundAnalysis::writeWav(TestSupport::testTmpDir() + "/voice.wav",
+                                                  SoundAnalysis::sine(660, 44100, 44100 * 2, 6000), 44100);
+    QVERIFY(!voice.isEmpty());
+    const QString heard = TestSupport::testTmpDir() + "/heard.wav";
+    const StandInService::Account t = StandInService::teacher();
+    const StandInService::Account s = StandInService::student();
+    Peer teacher;
+    Peer student;
+    QVERIFY(teacher.start(deployPath, t.username, t.password, "teacher", classId, {"--mic-file", voice}));
+    QVERIFY(student.start(deployPath, s.username, s.password, "student", classId, {"--record", heard}));
+    QVERIFY2(teacher.waitFor("live-mic"), qPrintable(teacher.stderrText()));
+    QCOMPARE(teacher.events("live-mic").first().value("source").toString(), QStringLiteral("file"));
+    QVERIFY(student.waitFor("live-record"));
+    const auto lastOf = [&heard](double frequency) {
+        const QVector<qint16> all = SoundAnalysis::readWav(heard);
+        return all.size() < 14400 ? 0.0 : SoundAnalysis::toneAmplitude(all.mid(all.size() - 14400), frequency, 48000);
+    };
+    // The file's tone, resampled to the engine's rate, is what the student hears.
+    QTRY_VERIFY2_WITH_TIMEOUT(lastOf(660) > 1500, qPrintable(QString::number(lastOf(660))), 30000);
+
+    // A tone in place of the file; bad commands are reported and change nothing.
+    teacher.send({{"engine", "mic-tone"}, {"frequency", -5}});
+    student.send({{"engine", "record"}, {"path", TestSupport::testTmpDir() + "/no/such/folder/x.wav"}});
+    QVERIFY(teacher.waitFor("error"));
+    QCOMPARE(teacher.events("error").first().value("step").toString(), QStringLiteral("sound"));
+    QVERIFY(student.waitFor("error"));
+    teacher.send({{"engine", "mic-tone"}, {"frequency", 1000}});
+    QTRY_VERIFY_WITH_TIMEOUT(lastOf(1000) > 1500 && lastOf(660) < 150, 10000);
+
+    // Stopping leaves a whole file of what was written.
+    student.send({{"engine", "stop-record"}});
+    QTRY_COMPARE_WITH_TIMEOUT(student.events("live-record").size(), 2, 10000);
+    const QJsonObject stopped = student.events("live-record").last();
+    QCOMPARE(stopped.value("recording").toBool(), false);
+    const qint64 ms = stopped.value("ms").toVariant().toLongLong();
+    QVERIFY2(ms > 1000, qPrintable(QString::number(ms)));
+    int rate = 0;
+    const QVector<qint16> file = SoundAnalysis::readWav(heard, &rate);
+    QCOMPARE(rate, 48000);
+    QVERIFY2(qint64(file.size()) * 1000 / 48000 >= ms, qPrintable(QStringLiteral("%1 samples, %2 ms").arg(file.size()).arg(ms)));
 }
 
 QTEST_MAIN(TestPeer)

@@ -17,8 +17,9 @@ public:
     PeerProcess(const PeerProcess &) = delete;
     PeerProcess &operator=(const PeerProcess &) = delete;
 
+    // extra: further arguments (e.g. the sound options --mic-tone, --mic-file, --record).
     bool start(const QString &deployPath, const QString &user, const QString &password, const QString &role,
-               const QString &classId)
+               const QString &classId, const QStringList &extra = {})
     {
         QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] {
             while (process.canReadLine()) {
@@ -39,7 +40,8 @@ public:
         process.setReadChannel(QProcess::StandardOutput);
         process.start(
             TestSupport::binaryDir() + QStringLiteral("/bin/tarvo-peer"),
-            {"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath});
+            QStringList{"--user", user, "--password", password, "--role", role, "--class", classId, "--deploy", deployPath}
+                + extra);
         return process.waitForStarted(5000);
     }
     ~PeerProcess()

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 const QString kAppId = QStringLiteral("0123456789abcdef0123456789abcdef");
@@ -25,11 +26,46 @@ const QString kSpeakerB = QStringLiteral("tarvo_speaker_b");
 constexpr double kHeard = 1500;
 constexpr double kQuiet = 150;
 
-bool pactl(const QStringList &args)
+bool pactl(const QStringList &args, QString *out = nullptr)
 {
     QProcess p;
     p.start(QStringLiteral("pactl"), args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (out)
+        *out = QString::fromUtf8(p.readAllStandardOutput());
+    return ok;
+}
+
+// 10 ms stretches (after the first) in which next to nothing is heard.
+int silentWindows(const QVector<qint16> &samples)
+{
+    const int window = SinkRecorder::kRate / 100;
+    int n = 0;
+    for (int at = window; at + window <= samples.size(); at += window)
+        n += SoundAnalysis::rms(samples.mid(at, window)) < kQuiet;
+    return n;
+}
+
+// How many recording streams the sound server has open on a source.
+int recordingsOf(const QString &source)
+{
+    QString sources;
+    QString outputs;
+    if (!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sources")}, &sources)
+        || !pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("source-outputs")}, &outputs))
+        return -1;
+    QString index;
+    for (const QString &line : sources.split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char('\t'));
+        if (cols.size() > 1 && cols.at(1) == source)
+            index = cols.at(0);
+    }
+    int n = 0;
+    for (const QString &line : outputs.split(QLatin1Char('\n'))) {
+        const QStringList cols = line.split(QLatin1Char('\t'));
+        n += cols.size() > 1 && cols.at(1) == index;
+    }
+    return index.isEmpty() ? -1 : n;
 }
 } // namespace
 
@@ -122,6 +158,23 @@ private slots:
         }), 3000);
     }
 
+    void ownLevelComesFromTheOneCapture()
+    {
+        QSignalSpy levels(a->liveObject(), &OvLiveObject::onLiveVolumeChange);
+        const auto lastOwn = [&levels]() {
+            for (auto it = levels.crbegin(); it != levels.crend(); ++it) {
+                if (it->at(0).toString().isEmpty())
+                    return it->at(1).toInt();
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lastOwn() > 5, 10000);
+        // The level is measured on the engine's own capture, not on a second one beside it.
+        QCOMPARE(recordingsOf(kToneMic), 1);
+        a->muteLocalAudio(true);
+        QTRY_COMPARE_WITH_TIMEOUT(lastOwn(), 0, 3000);
+    }
+
     void mutingSilences_data()
     {
         QTest::addColumn<bool>("onSender");
@@ -135,13 +188,13 @@ private slots:
         if (onSender)
             a->muteLocalAudio(true);
         else
-            b->muteRemoteAudio(QStringLiteral("11"), true);
+            b->muteRemoteAudio(11, true);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 3000);
         QVERIFY(steady(*heardB, 440) < kQuiet);
         if (onSender)
             a->muteLocalAudio(false);
         else
-            b->muteRemoteAudio(QStringLiteral("11"), false);
+            b->muteRemoteAudio(11, false);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
     }
 
@@ -178,6 +231,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 5000);
         QVERIFY2(broker.start(), qPrintable(broker.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 20000);
+    }
+
+    void lateFramesDoNotStopTheSound()
+    {
+        // Every 25th frame of A is held back 300 ms, longer than B's jitter buffer ever waits, so
+        // it reaches B over the broker after its turn to play has passed.
+        a->sound()->setSendDelay([](quint32 sequence) { return sequence % 25 == 0 ? 300 : 0; });
+        struct Order
+        {
+            std::atomic<int> late{0};
+            std::atomic<int> seen{0};
+            quint32 newest = 0; // only the sound thread touches it
+        };
+        const auto order = std::make_shared<Order>();
+        b->sound()->setReceiveFilter([order](const QString &, quint32 sequence) {
+            if (order->seen++ > 0 && qint32(sequence - order->newest) < 0)
+                ++order->late;
+            else
+                order->newest = sequence;
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(order->late >= 3, 10000);
+        // Two seconds with late frames among them: heard throughout, without gaps (a late frame
+        // is dropped and made up for; what follows it plays on).
+        heardB->clear();
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->recordedMs() >= 2000, 5000);
+        const QVector<qint16> take = heardB->samples();
+        const int gaps = silentWindows(take);
+        QVector<double> amplitudes; // of each 200 ms
+        for (int at = 0; at + SinkRecorder::kRate / 5 <= take.size(); at += SinkRecorder::kRate / 5)
+            amplitudes << SoundAnalysis::toneAmplitude(take.mid(at, SinkRecorder::kRate / 5), 440, SinkRecorder::kRate);
+        std::sort(amplitudes.begin(), amplitudes.end());
+        const double median = amplitudes.value(amplitudes.size() / 2);
+        QVERIFY2(median > kHeard && gaps <= 2,
+                 qPrintable(QStringLiteral("%1 gaps of 10 ms, amplitude %2 (lowest %3), %4 late of %5")
+                                .arg(gaps).arg(median).arg(amplitudes.value(0)).arg(order->late).arg(order->seen)));
     }
 
     void teachingAudioIsHeardByTheOtherMember()

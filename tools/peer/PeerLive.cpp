@@ -1,6 +1,7 @@
 #include "PeerLive.h"
 
 #include "PeerMember.h"
+#include "PeerSound.h"
 
 #include "utils/OrvelDeployConfig.h"
 
@@ -30,6 +31,7 @@ PeerLive::PeerLive(QString userId, QString channelId, QObject *parent)
     : QObject(parent)
     , m_userId(std::move(userId))
     , m_channelId(std::move(channelId))
+    , m_sound(new PeerSound(this))
 {
     m_second.setInterval(1000);
     connect(&m_second, &QTimer::timeout, this, &PeerLive::flushCounts);
@@ -92,6 +94,7 @@ void PeerLive::attach()
     connect(live, &OvLiveObject::onLiveNetworkResume, this,
             [] { PeerMember::print(QJsonObject{{QStringLiteral("event"), QStringLiteral("live-resumed")}}); });
     if (auto *local = dynamic_cast<OvLocalLiveEngine *>(m_engine)) {
+        m_sound->attach(local->sound());
         connect(local->videoReceiver(), &OvVideoReceiver::frameDrawn, this,
                 [this](const QString &uid) { onFrame(uid); });
     }
@@ -99,6 +102,7 @@ void PeerLive::attach()
 
 void PeerLive::detach()
 {
+    m_sound->attach(nullptr);
     if (m_engine) {
         m_engine->liveObject()->disconnect(this);
         if (auto *local = dynamic_cast<OvLocalLiveEngine *>(m_engine))
@@ -156,6 +160,9 @@ bool PeerLive::command(const QJsonObject &line)
     const QString what = line.value(QStringLiteral("engine")).toString();
     if (what == QLatin1String("join"))
         return join();
+    // Kept for the engine to come when there is none yet.
+    if (PeerSound::isCommand(what))
+        return m_sound->command(line);
     if (!m_engine) {
         printError(QStringLiteral("no live engine"));
         return false;

@@ -10,6 +10,7 @@
 
 class IOvLiveEngine;
 class OvCpuVideoRender;
+class PeerSound;
 
 // The peer's side of the live engine: joins the class's channel with the generated camera, draws
 // every member's picture into a view of its own (offscreen), takes engine commands and writes
@@ -24,7 +25,7 @@ class OvCpuVideoRender;
 //   {"event":"live-disconnected"}, {"event":"live-resumed"}
 //   {"event":"live-switched","engineType":T}
 // Commands (stdin, {"engine": ...}): "mute-camera", "unmute-camera", "mute-mic", "unmute-mic",
-// "leave", "join", and "switch" with "engineType" 1 or 2.
+// "leave", "join", and "switch" with "engineType" 1 or 2; the sound commands of PeerSound.
 class PeerLive : public QObject
 {
     Q_OBJECT
@@ -54,4 +55,5 @@ private:
     QHash<QString, qint64> m_lastLevel;
     QHash<QString, qint64> m_lastQuality;
     QTimer m_second;
+    PeerSound *m_sound;
 };

@@ -195,6 +195,8 @@ void PeerMember::enterClass()
     m_hub->addMessageHandler(this);
     m_hub->onInvalidated();
     m_live = std::make_unique<PeerLive>(m_uid, OrvelSessionData::instance().getClassId());
+    for (const QJsonObject &command : qAsConst(m_options.engineCommands))
+        m_live->command(command);
     m_live->join();
     QStringList keys{QString::fromLatin1(OrvelLiveMessageController::MQTT_IM),
                      QString::fromLatin1(OrvelLiveMessageController::TENCENT_IM)};

@@ -33,6 +33,8 @@ public:
         int role = 1; // 0 teacher, 1 student, 2 administrator
         QString classId;
         int liveEngineType = 2;
+        // Engine command lines given on the command line, run before the channel is joined.
+        QList<QJsonObject> engineCommands;
     };
 
     explicit PeerMember(const Options &options, QObject *parent = nullptr);

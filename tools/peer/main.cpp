@@ -1,6 +1,7 @@
 // tarvo-peer: a class member without a window (see PeerMember.h for what it reads and writes).
 //   tarvo-peer --user teacher01 --password teach1234 --role teacher --class <class id>
 //              [--deploy <deployment file>] [--engine-type 1|2]
+//              [--mic-tone <Hz> | --mic-file <sound file>] [--record <WAV file>]
 #include "PeerMember.h"
 
 #include "utils/OrvelDeployConfig.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QJsonObject>
 
 #include <cstdio>
 
@@ -35,7 +37,14 @@ int main(int argc, char *argv[])
                                     QStringLiteral("file"));
     const QCommandLineOption engineType(QStringLiteral("engine-type"), QStringLiteral("Live engine type, 1 or 2."),
                                         QStringLiteral("type"), QStringLiteral("2"));
-    parser.addOptions({user, password, role, classId, deploy, engineType});
+    const QCommandLineOption micTone(QStringLiteral("mic-tone"), QStringLiteral("A tone of this frequency as the microphone."),
+                                     QStringLiteral("Hz"));
+    const QCommandLineOption micFile(QStringLiteral("mic-file"), QStringLiteral("A sound file, looped, as the microphone."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Write what is heard to this WAV file instead of playing it."),
+                                    QStringLiteral("file"));
+    parser.addOptions({user, password, role, classId, deploy, engineType, micTone, micFile, record});
     parser.process(app);
 
     PeerMember::Options options;
@@ -45,7 +54,19 @@ int main(int argc, char *argv[])
     options.role = roleName == QLatin1String("teacher") ? 0 : roleName == QLatin1String("admin") ? 2 : 1;
     options.classId = parser.value(classId);
     options.liveEngineType = parser.value(engineType).toInt();
-    if (options.user.isEmpty() || options.classId.isEmpty()
+    bool toneOk = true;
+    if (parser.isSet(micTone)) {
+        options.engineCommands << QJsonObject{{QStringLiteral("engine"), QStringLiteral("mic-tone")},
+                                              {QStringLiteral("frequency"), parser.value(micTone).toDouble(&toneOk)}};
+    } else if (parser.isSet(micFile)) {
+        options.engineCommands << QJsonObject{{QStringLiteral("engine"), QStringLiteral("mic-file")},
+                                              {QStringLiteral("path"), parser.value(micFile)}};
+    }
+    if (parser.isSet(record)) {
+        options.engineCommands << QJsonObject{{QStringLiteral("engine"), QStringLiteral("record")},
+                                              {QStringLiteral("path"), parser.value(record)}};
+    }
+    if (options.user.isEmpty() || options.classId.isEmpty() || !toneOk
         || (roleName != QLatin1String("teacher") && roleName != QLatin1String("student")
             && roleName != QLatin1String("admin"))) {
         fprintf(stderr, "%s\n", qPrintable(parser.helpText()));

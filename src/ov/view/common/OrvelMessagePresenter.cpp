@@ -3,6 +3,7 @@
 // Box texts may come from the service or from other members: they are always shown as plain text.
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +24,12 @@ OrvelMessagePresenter::QuestionHandler &questionHandler()
 OrvelMessagePresenter::DialogHandler &dialogHandler()
 {
     static OrvelMessagePresenter::DialogHandler h;
+    return h;
+}
+
+OrvelMessagePresenter::FileDialogHandler &fileDialogHandler()
+{
+    static OrvelMessagePresenter::FileDialogHandler h;
     return h;
 }
 
@@ -119,4 +126,25 @@ int OrvelMessagePresenter::exec(QDialog *dialog)
 void OrvelMessagePresenter::setDialogHandlerForTesting(DialogHandler h)
 {
     dialogHandler() = std::move(h);
+}
+
+QString OrvelMessagePresenter::getOpenFileName(QWidget *parent, const QString &title, const QString &dir,
+                                               const QString &filter)
+{
+    if (fileDialogHandler())
+        return fileDialogHandler()(parent, FileDialog::Open, title, filter);
+    return QFileDialog::getOpenFileName(parent, title, dir, filter);
+}
+
+QString OrvelMessagePresenter::getSaveFileName(QWidget *parent, const QString &title, const QString &dir,
+                                               const QString &filter)
+{
+    if (fileDialogHandler())
+        return fileDialogHandler()(parent, FileDialog::Save, title, filter);
+    return QFileDialog::getSaveFileName(parent, title, dir, filter);
+}
+
+void OrvelMessagePresenter::setFileDialogHandlerForTesting(FileDialogHandler h)
+{
+    fileDialogHandler() = std::move(h);
 }

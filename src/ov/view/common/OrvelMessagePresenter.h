@@ -41,4 +41,13 @@ public:
     // separate from the information box's.
     static void warning(QWidget *parent, const QString &title, const QString &text);
     static void setWarningHandlerForTesting(Handler handler);
+
+    // The standard file dialogs: the chosen path, empty when cancelled. They run a nested loop, so
+    // callers hold what they touch in a QPointer and check it afterwards.
+    enum class FileDialog { Open, Save };
+    using FileDialogHandler
+        = std::function<QString(QWidget *parent, FileDialog kind, const QString &title, const QString &filter)>;
+    static QString getOpenFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    static QString getSaveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    static void setFileDialogHandlerForTesting(FileDialogHandler handler);
 };

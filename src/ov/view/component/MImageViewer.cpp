@@ -1,12 +1,33 @@
 #include "view/component/MImageViewer.h"
 
+#include "http/OrvelImageUtils.h"
 #include "view/component/MImageZoom.h"
 #include "view/component/MScrollArea.h"
 
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+
+namespace {
+// Draws the picture scaled to its own size, so no scaled copy of it is ever made.
+class ScaledPicture : public QLabel
+{
+public:
+    const QPixmap *picture = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!picture || picture->isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawPixmap(rect(), *picture);
+    }
+};
+} // namespace
 
 MImageViewer::MImageViewer(QWidget *parent)
     : QWidget(parent)
@@ -21,7 +42,9 @@ MImageViewer::MImageViewer(QWidget *parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setStyleSheet(QStringLiteral("background-color: rgba(46, 49, 68, 0); border: 0px;"));
-    m_label = new QLabel;
+    auto *picture = new ScaledPicture;
+    picture->picture = &m_zoom->source();
+    m_label = picture;
     m_label->setObjectName(QStringLiteral("imageLabel"));
     m_scrollArea->setWidget(m_label);
     layout->addWidget(m_scrollArea, 0, 0);
@@ -31,9 +54,8 @@ MImageViewer::~MImageViewer() = default;
 
 QSize MImageViewer::loadImage(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // Through the picture budget: the size is read first and a picture beyond it is refused.
+    const QImage image = OrvelImageUtils::readImage(path);
     if (image.isNull())
         return QSize(0, 0);
     m_zoom->setPixmap(QPixmap::fromImage(image));
@@ -71,6 +93,6 @@ QSize MImageViewer::shownSize() const
 
 void MImageViewer::showScaled()
 {
-    m_label->setPixmap(m_zoom->scaledPixmap());
     m_label->resize(m_zoom->scaledSize());
+    m_label->update();
 }

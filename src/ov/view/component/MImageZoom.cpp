@@ -42,13 +42,10 @@ void MImageZoom::reset()
 void MImageZoom::scale()
 {
     if (m_source.isNull()) {
-        m_scaled = QPixmap();
         m_scaledSize = QSize();
         return;
     }
     const float step = m_steps.at(m_index);
-    const int w = int(m_source.width() * step);
-    const int h = int(m_source.height() * step);
-    m_scaled = m_source.scaled(w, h, Qt::KeepAspectRatio, Qt::FastTransformation);
-    m_scaledSize = m_scaled.size();
+    m_scaledSize = m_source.size().scaled(int(m_source.width() * step), int(m_source.height() * step),
+                                          Qt::KeepAspectRatio);
 }

@@ -4,7 +4,8 @@
 #include <QSize>
 #include <QVector>
 
-// The zoom steps of the picture viewer and the picture scaled to the current step.
+// The zoom steps of the picture viewer and the picture's size at the current step. No scaled copy
+// is kept: at 3x a large picture would cost nine times its memory; the viewer draws it scaled.
 class MImageZoom
 {
 public:
@@ -17,7 +18,7 @@ public:
     void reset();    // back to 1.0
 
     float currentStep() const { return m_steps.at(m_index); }
-    const QPixmap &scaledPixmap() const { return m_scaled; }
+    const QPixmap &source() const { return m_source; }
     QSize scaledSize() const { return m_scaledSize; }
     static const QVector<float> &steps();
 
@@ -25,7 +26,6 @@ private:
     void scale();
 
     QPixmap m_source;
-    QPixmap m_scaled;
     QSize m_scaledSize;
     QVector<float> m_steps;
     int m_index = 3;

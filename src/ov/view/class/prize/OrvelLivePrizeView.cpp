@@ -138,7 +138,9 @@ void OrvelLivePrizeView::showPrize(const QString &prizeId)
     m_animation->setEndValue(end);
     connect(m_animation, &QPropertyAnimation::finished, this, &OrvelLivePrizeView::onPrizeAnimationFinished);
     m_animation->start();
-    qInfo() << "award" << prizeId << "flies onto the student tile at" << tile;
+    const QPoint onScreen = studentTile()->mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("award %1 flies onto the student tile at screen %2,%3 %4x%5")
+                             .arg(prizeId).arg(onScreen.x()).arg(onScreen.y()).arg(tw).arg(th);
 }
 
 void OrvelLivePrizeView::onPrizeAnimationFinished()
