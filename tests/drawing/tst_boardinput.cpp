@@ -82,6 +82,8 @@ private slots:
     void maskDrag_data();
     void maskDrag();
     void resizeRedrawsInPlace();
+    void cursors_data();
+    void cursors();
 
 private:
     std::unique_ptr<OrvelPaintBoard> board;
@@ -496,6 +498,41 @@ void tst_boardinput::resizeRedrawsInPlace()
     // The text grows with the height: twice the board, about twice the letters.
     const int large = inkRows(QRect(80, 60, 400, 120));
     QVERIFY2(std::abs(large - 2 * small) <= 2, qPrintable(QStringLiteral("%1 -> %2").arg(small).arg(large)));
+}
+
+void tst_boardinput::cursors_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("boardShape");  // after setPenMode
+    QTest::addColumn<int>("layerShape");  // after a pointer move; -1 for the pen picture
+    QTest::newRow("no tool") << -1 << int(Qt::ArrowCursor) << int(Qt::ArrowCursor);
+    QTest::newRow("text") << 100 << int(Qt::IBeamCursor) << int(Qt::IBeamCursor);
+    QTest::newRow("curve keeps the board's cursor") << 1 << int(Qt::IBeamCursor) << -1;
+    QTest::newRow("line") << 2 << int(Qt::PointingHandCursor) << -1;
+    QTest::newRow("white board") << 9 << int(Qt::PointingHandCursor) << -1;
+    QTest::newRow("mask, off the window") << 10 << int(Qt::PointingHandCursor) << int(Qt::ArrowCursor);
+}
+
+void tst_boardinput::cursors()
+{
+    QFETCH(int, mode);
+    QFETCH(int, boardShape);
+    QFETCH(int, layerShape);
+    board->setPenMode(100); // the curve leaves the board's cursor as the text mode set it
+    board->setPenMode(mode);
+    QCOMPARE(int(board->cursor().shape()), boardShape);
+    QTest::mouseMove(layer, QPoint(30, 30));
+    QMouseEvent move(QEvent::MouseMove, QPoint(30, 30), layer->mapToGlobal(QPoint(30, 30)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(layer, &move);
+    if (layerShape >= 0) {
+        QCOMPARE(int(layer->cursor().shape()), layerShape);
+    } else {
+        // The pen picture, its tip at the pointer.
+        QCOMPARE(layer->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(layer->cursor().hotSpot(), QPoint(0, 38));
+        QVERIFY(!layer->cursor().pixmap().isNull());
+    }
 }
 
 QTEST_MAIN(tst_boardinput)

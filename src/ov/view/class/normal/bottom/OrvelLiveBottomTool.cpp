@@ -4,6 +4,7 @@
 #include "utils/OrvelSessionData.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -213,6 +214,31 @@ void OrvelLiveBottomTool::setSwitchClassVisible(bool visible)
     const OrvelUserInfo *self = OrvelSessionData::instance().getSelfUser();
     if (self && self->role == OrvelRole::TEACHER)
         m_btnSwitchClass->setVisible(visible);
+}
+
+void OrvelLiveBottomTool::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    logGeometry();
+}
+
+void OrvelLiveBottomTool::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        logGeometry();
+}
+
+// Where the drawing buttons lie on the screen, for support and for tests that press them from outside.
+void OrvelLiveBottomTool::logGeometry() const
+{
+    QStringList places;
+    for (const char *name : {"btnPen", "btnText", "btnClear", "btnColor", "btnCancel"}) {
+        const QPushButton *b = button(name);
+        const QPoint at = b->mapToGlobal(QPoint(0, 0));
+        places << QStringLiteral("%1 %2,%3 %4x%5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(b->width()).arg(b->height());
+    }
+    qInfo().noquote() << QStringLiteral("bottom tool buttons on screen:") << places.join(QStringLiteral("; "));
 }
 
 QPoint OrvelLiveBottomTool::globalPos(const QWidget *w) { return w->mapToGlobal(QPoint(0, 0)); }

@@ -61,10 +61,13 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QPushButton *addButton(const char *name, bool checkable, const QString &toolTip = QString());
     void applyStyle();
+    void logGeometry() const;
     static QPoint globalPos(const QWidget *w);
 
     QWidget *m_rootView = nullptr;

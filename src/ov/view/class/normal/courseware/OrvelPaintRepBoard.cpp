@@ -2,6 +2,7 @@
 
 #include "view/class/normal/courseware/OrvelPaintText.h"
 
+#include <QDebug>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -319,6 +320,26 @@ void OrvelPaintRepBoard::paintEvent(QPaintEvent *)
     default:
         break;
     }
+}
+
+void OrvelPaintRepBoard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    logGeometry();
+}
+
+void OrvelPaintRepBoard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        logGeometry();
+}
+
+// Where the board lies on the screen, for support and for tests that draw on it from outside.
+void OrvelPaintRepBoard::logGeometry() const
+{
+    const QPoint at = mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("drawing board on screen: %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(width()).arg(height());
 }
 
 // ---- teaching mask

@@ -52,8 +52,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void logGeometry() const;
     void startShape();
     QPoint squarePoint(const QPoint &pointer) const;
     QRect pixelBounds() const;
