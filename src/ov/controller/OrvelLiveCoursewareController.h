@@ -24,6 +24,20 @@ class OrvelLiveCoursewareController : public OrvelController
 {
     Q_OBJECT
 public:
+    // Bounds of what other members send.
+    static constexpr int kMaxCoordinate = 10000;
+    static constexpr int kMaxPoints = 20000;
+    static constexpr int kMaxPenWidth = 100;
+    static constexpr int kMaxTextSize = 5000; // of 10000 of the board height
+    static constexpr int kMaxTextLength = 2000;
+    static constexpr int kMaxFontName = 100;
+    static constexpr int kMaxCountDownSeconds = 3600;
+    static constexpr int kMaxPages = 2000; // until the material's own page count is known
+    static constexpr int kTextShape = 100;
+    static constexpr int kWhiteBoardShape = 9;
+    static constexpr int kPaintPermission = 1;
+    static constexpr int kHandControl = 32;
+
     explicit OrvelLiveCoursewareController(const QString &name = OrvelViewIds::LIVE_COURSEWARE);
     ~OrvelLiveCoursewareController() override;
 
@@ -49,6 +63,13 @@ public:
     // true: the PDF, false: the animated lesson.
     void sendMaterialType(bool isPdf);
     void onWebTrigger(const QString &json, int page);
+
+    // The message data of a shape as sent: 300 for a line, 304 for a text; the detail text of 300.
+    static QVariantMap lineMessage(const OrvelPaintShape &shape);
+    static QVariantMap textMessage(const OrvelPaintShape &shape);
+    static QString lineDetail(const OrvelPaintShape &shape);
+    // 301 naming the page (counting from 0) in both of its page fields.
+    static QVariantMap pageMessage(int page);
 
     OrvelLiveCoursewareWidget *boundWidget() const { return widget; }
 
@@ -79,6 +100,12 @@ private:
     void quitAllDownloads();
 
     // Message side.
+    bool parseLine(const QVariantMap &data, const QString &senderId, OrvelPaintShape *shape) const;
+    bool parseText(const QVariantMap &data, const QString &senderId, OrvelPaintShape *shape) const;
+    bool finishShape(OrvelPaintShape *shape) const;
+    int pageLimit() const;
+    bool acceptPage(int type, double page) const;
+    void followPage(int page, const QString &senderId);
     void onRcvPaintShape(const OrvelPaintShape &shape, const QString &senderId);
     void onRcvPaintUndo(const QVariantMap &data, const QString &senderId);
     void onRcvPaintClear(const QVariantMap &data, const QString &senderId);
