@@ -598,6 +598,21 @@ private slots:
         QCOMPARE(widget->getMaterialType(), 1);
     }
 
+    void cardLessonNeverShowsInClass()
+    {
+        // In a class without a lesson, a schedule card's stored lesson is unpacked but not shown.
+        const OrvelClassMaterial card = fetchMaterial(QStringLiteral("5000501"));
+        enterClass(kPdfOnlyClass);
+        controller->onInvalidated();
+        QVERIFY(QFile::copy(standin.filesDir() + "/lesson-7002.zip", card.animation.localPath));
+        OrvelEvents::dispatch(OrvelEvents::DOWNLOAD_ANIMATION_MATERIAL, card.animation);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+        QVERIFY(QFileInfo::exists(lessonJsonOf(card.animation)));
+        QVERIFY(widget->lessonPath().isEmpty());
+        QCOMPARE(widget->getMaterialType(), 0);
+        QCOMPARE(model->getCurMaterialType(), 0);
+    }
+
     void lessonOutsideTheMaterialsFolderIsRefused_data()
     {
         QTest::addColumn<QString>("localPath");
