@@ -187,16 +187,16 @@ void OrvelLiveCoursewareController::switchDownloadLine(bool mainLine)
     const QMap<QString, OrvelHttpFileRequest *> running = downloads;
     for (auto it = running.cbegin(); it != running.cend(); ++it) {
         const QString &url = it.key();
-        const QString &animationFrom = mainLine ? material.animation.backupUrl : material.animation.mainUrl;
-        const QString &pdfFrom = mainLine ? material.pdf.backupUrl : material.pdf.mainUrl;
-        if (!animationFrom.isEmpty() && url == animationFrom)
-            loadMaterial(material.animation, mainLine);
-        else if (!pdfFrom.isEmpty() && url == pdfFrom)
-            loadMaterial(material.pdf, mainLine);
-        else
+        const OrvelMaterialBaseInfo *file = nullptr;
+        if (url == (mainLine ? material.animation.backupUrl : material.animation.mainUrl))
+            file = &material.animation;
+        else if (url == (mainLine ? material.pdf.backupUrl : material.pdf.mainUrl))
+            file = &material.pdf;
+        // A line that names the same address has nothing to move to.
+        if (!file || url.isEmpty() || url == (mainLine ? file->mainUrl : file->backupUrl))
             continue;
-        if (OrvelHttpFileRequest *old = downloads.value(url))
-            old->quit();
+        loadMaterial(*file, mainLine);
+        it.value()->quit();
         backupTried = true;
     }
 }
