@@ -22,6 +22,7 @@
 
 #include "DeployStandIn.h"
 #include "EventRecorder.h"
+#include "SignInSupport.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 
@@ -204,11 +205,8 @@ private slots:
         // The lesson view's browser stays unloaded: these tests look at what it is handed.
         OrvelWebViewLoader::setPluginPathForTesting(TestSupport::testTmpDir() + "/no-browser.so");
         const StandInService::Account account = StandInService::student();
-        OrvelRequest *login = OrvelHttpApi::requestStudentLogin(account.username, account.password);
-        QSignalSpy ok(login, &OrvelRequest::onSuccess);
-        QSignalSpy done(login, &OrvelRequest::onFinish);
-        QVERIFY(done.wait(15000));
-        QVERIFY(!ok.isEmpty());
+        QVERIFY(!SignInSupport::signIn(OrvelHttpApi::requestStudentLogin(account.username, account.password),
+                                       OrvelRole::STUDENT).uid.isEmpty());
         materials = OrvelHelper::getMaterialsPath();
     }
 
