@@ -229,20 +229,19 @@ void TestCoursewareMessages::sentShapes_data()
                                                         .arg(200 * 65536 + 100)
                                                         .arg(9500 * 65536 + 9000)}};
     const QVector<QPoint> rect{{10, 10}, {50, 10}, {50, 40}, {10, 40}, {10, 10}};
+    QStringList rectCodes;
+    for (const QPoint &p : rect)
+        rectCodes << QString::number(p.y() * 65536 + p.x());
     QTest::newRow("rectangle as a polyline of five points")
         << shapeOf(4, rect, 3) << 300
         << QVariantMap{{"atPage", 4},
                        {"classid", kClassId},
                        {"mtlid", kMid},
                        {"objecttype", 1},
-                       {"objectdetail",
-                        QStringLiteral("{\"element\":{\"color\":%1,\"isfill\":0,\"page\":4,\"ptArray\":[%2],\"size\":4,"
-                                       "\"type\":1},\"version\":1}")
-                            .arg(qint64(colour))
-                            .arg(QStringList{QString::number(10 * 65536 + 10), QString::number(10 * 65536 + 50),
-                                             QString::number(40 * 65536 + 50), QString::number(40 * 65536 + 10),
-                                             QString::number(10 * 65536 + 10)}
-                                     .join(QLatin1Char(','))))}};
+                       {"objectdetail", QStringLiteral("{\"element\":{\"color\":%1,\"isfill\":0,\"page\":4,"
+                                                       "\"ptArray\":[%2],\"size\":4,\"type\":1},\"version\":1}")
+                                            .arg(qint64(colour))
+                                            .arg(rectCodes.join(QLatin1Char(',')))}};
     const QVector<QPoint> white{{0, 0}, {5000, 0}, {5000, 5000}, {0, 5000}, {0, 0}};
     QTest::newRow("white board filled")
         << shapeOf(9, white, 1) << 300
@@ -608,14 +607,16 @@ void TestCoursewareMessages::teacherOnlyMessages()
     rcv(502, {{"isOn", false}});
     QCOMPARE(widget->getPenMode(), -1);
 
+    // A drawing permission takes the pen away, whomever it names; not one sent as administrator.
     widget->setPenMode(1);
-    rcv(402, {{"type", 1}, {"enabled", 1}, {"uid", kSelf}});
-    QCOMPARE(widget->getPenMode(), acted ? -1 : 1);
+    rcv(402, {{"type", 1}, {"enabled", 1}, {"uid", kStudent}});
+    QCOMPARE(widget->getPenMode(), acted && from != kAdmin ? -1 : 1);
 
     rcv(685, {{"type", 1}});
     QCOMPARE(widget->getMaterialType(), acted ? 1 : 0);
     QCOMPARE(model->getCurMaterialType(), acted ? 1 : 0);
-    QCOMPARE(widget->animationView()->isVisibleTo(widget), acted);
+    QCOMPARE(!widget->animationView()->isHidden(), acted);
+    QVERIFY(widget->pdfView()->isHidden() == acted);
     QVERIFY(hub->sent.isEmpty()); // a student's view turning, a received 685: nothing goes back
 }
 
