@@ -611,6 +611,36 @@ private slots:
         QCOMPARE(model->getCurMaterialType(), 0);
     }
 
+    void onlyWebAddressesAreFetched()
+    {
+        OrvelClassMaterial material = enterClass(kPdfOnlyClass);
+        material.pdf.mainUrl = QStringLiteral("file:///etc/hostname");
+        EventRecorder events(OrvelEvents::SHOW_TOOLTIPS);
+        controller->loadMaterial(material.pdf, true);
+        QVERIFY(controller->isBackupTried());
+        QCOMPARE(events.payloads(), QStringList{kRetryTip});
+        QTRY_COMPARE_WITH_TIMEOUT(widget->pdfView()->pageCount(), 12, 20000);
+        QCOMPARE(fileRequests(material.pdf.backupUrl), QStringList{schemeOf(material.pdf.backupUrl)});
+    }
+
+    void lineSwitchKeepsADownloadWithOneAddress()
+    {
+        OrvelClassMaterial material = enterClass(kPdfOnlyClass);
+        material.pdf.backupUrl = material.pdf.mainUrl;
+        OrvelSessionData::instance().setClassMaterial(kPdfOnlyClass, material);
+        QVERIFY(fault(material.pdf.mainUrl, schemeOf(material.pdf.mainUrl), {{"hang", true}, {"count", 1}}));
+        controller->onInvalidated();
+        OrvelHttpFileRequest *running = controller->runningDownload(material.pdf.mainUrl);
+        QVERIFY(running);
+        QTRY_COMPARE_WITH_TIMEOUT(fileRequests(material.pdf.mainUrl).size(), 1, 10000);
+        controller->switchDownloadLine(false);
+        QCOMPARE(controller->runningDownload(material.pdf.mainUrl), running);
+        QVERIFY(!controller->isBackupTried());
+        QVERIFY(standin.releaseHangs());
+        QTRY_COMPARE_WITH_TIMEOUT(widget->pdfView()->pageCount(), 12, 20000);
+        QCOMPARE(fileRequests(material.pdf.mainUrl).size(), 1);
+    }
+
     void lessonOutsideTheMaterialsFolderIsRefused_data()
     {
         QTest::addColumn<QString>("localPath");
@@ -630,6 +660,8 @@ private slots:
         QTest::qWait(100);
         QVERIFY(standin.requests().isEmpty());
         QVERIFY(!QFileInfo::exists(material.animation.localPath));
+        // Not the class's own lesson record: the class keeps its view.
+        QVERIFY(hub->sent.isEmpty());
     }
 
     void playerCopyFollowsTheInstalledPlayer()
