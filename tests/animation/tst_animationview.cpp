@@ -1,13 +1,18 @@
 // The animated courseware view and its script bridge on a real page in the real browser plugin,
 // and our lesson player on the stand-in's lesson.
 #include "view/class/normal/courseware/OrvelAnimationCoursewareView.h"
+#include "view/class/normal/courseware/OrvelLiveCoursewareWidget.h"
 #include "view/class/normal/courseware/OrvelPaintBoard.h"
 #include "view/class/normal/courseware/OrvelPaintRepBoard.h"
 #include "view/class/normal/courseware/OrvelWebViewLoader.h"
 #include "view/class/normal/courseware/IOrvelWebView.h"
 #include "view/class/normal/courseware/bridge.h"
 
+#include "app/OrvelAppFacade.h"
+#include "controller/OrvelLiveCoursewareController.h"
 #include "model/OrvelClassMaterial.h"
+#include "model/OrvelLiveCoursewareModel.h"
+#include "utils/OrvelViewIds.h"
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "task/OrvelUnzipThread.h"
@@ -85,6 +90,7 @@ private slots:
     void pointerRoute();
     void boardBand();
     void boardDrawsOnThePageOnScreen();
+    void lessonBoardInTheCourseware();
 
     void playerFollowsTheClass();
     void playerShowsHostileLessonAsText();
@@ -476,6 +482,49 @@ void TestAnimationView::boardDrawsOnThePageOnScreen()
     view->setPageShapes({});
     QVERIFY(view->paintBoard()->shapes().isEmpty());
     QCOMPARE(view->paintBoard()->imageLayer().pixelColor(483, 250).alpha(), 0);
+}
+
+void TestAnimationView::lessonBoardInTheCourseware()
+{
+    // The courseware pane showing the lesson hands its board the class's shapes and passes the
+    // board's drawings to the courseware controller.
+    OrvelAppFacade &facade = OrvelAppFacade::instance();
+    auto *model = new OrvelLiveCoursewareModel(OrvelViewIds::LIVE_COURSEWARE);
+    facade.registerModel(model);
+    facade.registerController(new OrvelLiveCoursewareController(OrvelViewIds::LIVE_COURSEWARE));
+    {
+        OrvelLiveCoursewareWidget widget;
+        widget.resize(966, 700);
+        widget.show();
+        widget.showMaterialView(false);
+        OrvelAnimationCoursewareView *lesson = widget.animationView();
+        QTRY_VERIFY(lesson->isVisible() && lesson->width() > 100);
+
+        OrvelPaintShape other;
+        other.type = OrvelPaintBoard::PEN_LINE;
+        other.userId = QStringLiteral("9101");
+        other.color = QColor(0, 0, 255);
+        other.size = 4;
+        other.points = { QPoint(0, 5000), QPoint(10000, 5000) };
+        widget.addShape(other);
+        QCOMPARE(lesson->paintBoard()->shapes().size(), 1);
+        widget.setPageShapes({});
+        QVERIFY(lesson->paintBoard()->shapes().isEmpty());
+
+        widget.setPenMode(OrvelPaintBoard::PEN_LINE);
+        QWidget *layer = lesson->paintBoard()->inputLayer();
+        QTest::mousePress(layer, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPoint(200, 120), layer->mapToGlobal(QPoint(200, 120)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(layer, &move);
+        QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+        const QVector<OrvelPaintShape> kept = model->getPageShapes(0);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().userId, QString("30001"));
+        QCOMPARE(kept.first().type, int(OrvelPaintBoard::PEN_LINE));
+    }
+    facade.destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestAnimationView::installPlayerAndLesson()
