@@ -505,8 +505,11 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              if ((type != "0" && type != "1") || page.empty() || page.size() > 6
                  || page.find_first_not_of("0123456789") != std::string::npos)
                  return failure(400, "bad note");
-             std::lock_guard<std::mutex> lock(api.m_mutex);
-             api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             {
+                 // Released before the answer is built: the envelope takes the same lock.
+                 std::lock_guard<std::mutex> lock(api.m_mutex);
+                 api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             }
              return api.envelope(call.apiPath, QJsonObject());
          } },
         { "/EventCollect/collect", "POST", -2, acknowledge },
