@@ -248,6 +248,20 @@ private slots:
         b->receive(QStringLiteral("a"), QByteArray("OVA1garbage"));
         QVERIFY(listen(*heardB, 440) > kHeard);
     }
+
+    // Last of all: the sound server does not come back for a test after this one.
+    void soundServerGoneLeavesTheEngineRunning()
+    {
+        startPair(kSineMic, kSilentMic);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QSignalSpy failed(a.get(), &OvSoundEngine::deviceFailed);
+        QSignalSpy sent(a.get(), &OvSoundEngine::packetReady);
+        QVERIFY(pactl({QStringLiteral("exit")}));
+        // Both devices stop with the server; the engine lets them go and sends on at its own pace.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 15000);
+        const int before = sent.count();
+        QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= before + 25, 10000);
+    }
 };
 
 QTEST_MAIN(TestSoundEngine)
