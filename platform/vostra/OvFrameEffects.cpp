@@ -1,5 +1,9 @@
 #include "OvFrameEffects.h"
 
+#include "OvBeautyFilter.h"
+#include "OvFaceSticker.h"
+#include "OvFaceTracker.h"
+
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -17,7 +21,31 @@ QString &cascadePath()
 }
 } // namespace
 
-OvFrameEffects::OvFrameEffects() = default;
+struct OvFrameEffects::Worker {
+    quint64 appliedVersion = ~quint64(0);
+    OvBeautyFilter beauty;
+    QString sticker;
+    OvFaceTracker tracker;
+    OvFaceSticker art;
+    QString failedCascade; // the cascade file that could not be read, so it is not tried each picture
+};
+
+OvFrameEffects::OvFrameEffects()
+    : m_worker(std::make_unique<Worker>())
+{
+}
+
+OvFrameEffects::~OvFrameEffects() = default;
+
+QRect OvFrameEffects::face() const
+{
+    return m_worker->tracker.face();
+}
+
+quint64 OvFrameEffects::detections() const
+{
+    return m_worker->tracker.detections();
+}
 
 void OvFrameEffects::setCascadeFile(const QString &path)
 {
@@ -69,29 +97,30 @@ bool OvFrameEffects::isActive() const
 
 void OvFrameEffects::apply(QImage &frame, qint64 timeMs)
 {
+    Worker &w = *m_worker;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_version != m_appliedVersion) {
-            m_appliedVersion = m_version;
-            m_beauty.setParams(m_pendingBeauty);
-            if (m_sticker != m_pendingSticker) {
-                m_sticker = m_pendingSticker;
-                m_tracker.reset();
+        if (m_version != w.appliedVersion) {
+            w.appliedVersion = m_version;
+            w.beauty.setParams(m_pendingBeauty);
+            if (w.sticker != m_pendingSticker) {
+                w.sticker = m_pendingSticker;
+                w.tracker.reset();
             }
         }
     }
     if (frame.isNull())
         return;
-    if (m_beauty.isActive())
-        m_beauty.apply(frame);
-    if (m_sticker.isEmpty())
+    if (w.beauty.isActive())
+        w.beauty.apply(frame);
+    if (w.sticker.isEmpty())
         return;
-    if (!m_tracker.isLoaded()) {
+    if (!w.tracker.isLoaded()) {
         const QString file = cascadeFile();
-        if (file == m_failedCascade)
+        if (file == w.failedCascade)
             return;
-        if (!m_tracker.load(file)) {
-            m_failedCascade = file;
+        if (!w.tracker.load(file)) {
+            w.failedCascade = file;
             qWarning("vostra: the face finder's cascade cannot be read; no stickers");
             return;
         }
@@ -101,6 +130,6 @@ void OvFrameEffects::apply(QImage &frame, qint64 timeMs)
     // The face is looked for in the picture as the members see it (after beauty).
     const cv::Mat bgra(frame.height(), frame.width(), CV_8UC4, const_cast<uchar *>(frame.constBits()),
                        size_t(frame.bytesPerLine()));
-    const QRect face = m_tracker.track(bgra, timeMs);
-    m_art.draw(frame, m_sticker, face);
+    const QRect face = w.tracker.track(bgra, timeMs);
+    w.art.draw(frame, w.sticker, face);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "OvBeautyFilter.h"
-#include "OvFaceSticker.h"
-#include "OvFaceTracker.h"
 #include "OvLiveBeautyParams.h"
 
 #include <QImage>
 #include <QMutex>
+#include <QRect>
 #include <QString>
+
+#include <memory>
 
 // The effects on the own camera picture before it is encoded: beauty, then the face sticker.
 // Settings may be changed from any thread and take effect from the next picture; apply() runs on
@@ -16,6 +16,7 @@ class OvFrameEffects
 {
 public:
     OvFrameEffects();
+    ~OvFrameEffects();
 
     // Process-wide: the face finder's cascade file (a deployment may name another); empty: Debian's.
     static void setCascadeFile(const QString &path);
@@ -31,21 +32,19 @@ public:
     // Applies the effects to a picture taken at timeMs (milliseconds on any steady clock).
     void apply(QImage &frame, qint64 timeMs);
 
-    // The worker's parts, for tests and the benchmark (worker thread only).
-    const OvFaceTracker &tracker() const { return m_tracker; }
+    // What the face finder holds after the last picture, and how often it ran (worker thread only;
+    // for tests and the benchmark).
+    QRect face() const;
+    quint64 detections() const;
 
 private:
+    struct Worker;
+
     mutable QMutex m_mutex;
     OvLiveBeautyParams m_pendingBeauty;
     QString m_pendingSticker;
     quint64 m_version = 0;
     bool m_beautyActive = false;
-
-    // The worker's own copies.
-    quint64 m_appliedVersion = ~quint64(0);
-    OvBeautyFilter m_beauty;
-    QString m_sticker;
-    OvFaceTracker m_tracker;
-    QString m_failedCascade; // the cascade file that could not be read, so it is not tried each picture
-    OvFaceSticker m_art;
+    // The worker's own copies and buffers.
+    std::unique_ptr<Worker> m_worker;
 };

@@ -1,4 +1,5 @@
 #include "OvFaceSticker.h"
+#include "OvFaceTracker.h"
 #include "OvFrameEffects.h"
 #include "OvTestCamera.h"
 
@@ -109,7 +110,7 @@ void TestFaceStickers::stickerDrawnInsideItsBoxOnly()
     effects.setSticker(0, id);
     const QImage plain = faceFrame(face);
     const QImage out = applied(effects, plain, 0);
-    const QRect found = effects.tracker().face();
+    const QRect found = effects.face();
     QVERIFY2(!found.isEmpty(), "no face found");
     // The face found is the one drawn.
     QVERIFY(qAbs(QRectF(found).center().x() - face.center().x()) < 0.15 * face.width());
@@ -146,7 +147,7 @@ void TestFaceStickers::followsAMovingFace()
     }
     QCOMPARE(checked, 56);
     // The finder does not run on every picture.
-    QVERIFY(effects.tracker().detections() < 40);
+    QVERIFY(effects.detections() < 40);
 }
 
 void TestFaceStickers::nothingDrawn_data()
@@ -206,7 +207,7 @@ void TestFaceStickers::testCameraShowsTheFace()
         const QImage frame = OvTestCamera::makeFrame(n, QStringLiteral("10002"));
         const QImage out = applied(fresh, frame, 0);
         QVERIFY2(out != frame, qPrintable(QString::number(n)));
-        QVERIFY(qAbs(QRectF(fresh.tracker().face()).center().x() - OvTestCamera::faceRectOf(n).center().x()) < 16);
+        QVERIFY(qAbs(QRectF(fresh.face()).center().x() - OvTestCamera::faceRectOf(n).center().x()) < 16);
     }
     OvTestCamera::setFaceShown(false);
     QVERIFY(applied(effects, OvTestCamera::makeFrame(3, QString()), 0) == OvTestCamera::makeFrame(3, QString()));

@@ -2,13 +2,11 @@
 
 #include "controller/OrvelFaceNamaController.h"
 #include "utils/OrvelViewIds.h"
+#include "view/faceNama/OrvelNamaPanelFrame.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 struct FilterButton {
@@ -35,39 +33,8 @@ OrvelFaceNamaWidget::OrvelFaceNamaWidget(QWidget *parent)
     setObjectName(QStringLiteral("OrvelFaceNamaWidget"));
     setFixedSize(335, 305);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *root = new QWidget(this);
-    root->setObjectName(QStringLiteral("faceNamaRootView"));
-    root->setAttribute(Qt::WA_StyledBackground, true);
-    root->setStyleSheet(QStringLiteral("#faceNamaRootView { background-color: rgb(241, 248, 254); border: 1px solid #cccccc; "
-                                       "border-radius: 8px; }"));
-    outer->addWidget(root);
-    auto *rootLayout = new QVBoxLayout(root);
-    rootLayout->setContentsMargins(1, 1, 1, 1);
-    rootLayout->setSpacing(0);
-
-    auto *title = new QWidget(root);
-    title->setObjectName(QStringLiteral("faceNamaTitle"));
-    title->setAttribute(Qt::WA_StyledBackground, true);
-    title->setFixedHeight(40);
-    title->setStyleSheet(QStringLiteral("#faceNamaTitle { border-image: url(:/image/background/head-line.png); }"));
-    auto *titleLayout = new QHBoxLayout(title);
-    titleLayout->setContentsMargins(16, 0, 12, 0);
-    auto *label = new QLabel(tr("Filters"), title);
-    label->setObjectName(QStringLiteral("lblTitle"));
-    label->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px;"));
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setFixedSize(20, 20);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("#btnClose { border-image: url(:/image/class/btn_close.png); }"));
-    titleLayout->addWidget(label);
-    titleLayout->addStretch();
-    titleLayout->addWidget(close);
-    rootLayout->addWidget(title);
-
-    auto *content = new QWidget(root);
+    const OrvelNamaPanelFrame::Parts frame = OrvelNamaPanelFrame::build(this, QStringLiteral("faceNama"), tr("Filters"));
+    auto *content = new QWidget(frame.root);
     content->setObjectName(QStringLiteral("faceNamaContent"));
     content->setAttribute(Qt::WA_StyledBackground, true);
     content->setStyleSheet(QStringLiteral("#faceNamaContent { background-color: rgb(241, 248, 254); border-bottom-left-radius: 8px; "
@@ -78,27 +45,19 @@ OrvelFaceNamaWidget::OrvelFaceNamaWidget(QWidget *parent)
     const QString names[] = {tr("No filter"), tr("Natural"), tr("Bright"), tr("Peach"), tr("Cool")};
     int i = 0;
     for (const FilterButton &f : kFilters) {
-        auto *button = new QPushButton(content);
-        button->setObjectName(QString::fromLatin1(f.button));
-        button->setFixedSize(71, 71);
-        button->setCheckable(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(names[i]);
-        button->setAccessibleName(names[i]);
-        ++i;
-        button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/image/class/%1_up.png); }"
-                                             "QPushButton:checked { border-image: url(:/image/class/%1_selected.png); }")
-                                  .arg(QLatin1String(f.filter)));
+        const QString image = QStringLiteral(":/image/class/%1").arg(QLatin1String(f.filter));
+        auto *button = OrvelNamaPanelFrame::pictureButton(content, QString::fromLatin1(f.button), names[i++],
+                                                          image + QStringLiteral("_up.png"), image + QStringLiteral("_selected.png"));
         grid->addWidget(button, f.row, f.column);
         m_buttons << button;
     }
     grid->setRowStretch(2, 1);
-    rootLayout->addWidget(content, 1);
+    frame.rootLayout->addWidget(content, 1);
 
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_controller)
         m_controller->setupView(this);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(frame.close, &QPushButton::clicked, this, &QWidget::close);
     for (QPushButton *button : qAsConst(m_buttons))
         connect(button, &QPushButton::clicked, this, &OrvelFaceNamaWidget::onBeautySwitch);
 }

@@ -4,15 +4,13 @@
 #include "model/OrvelUserInfo.h"
 #include "utils/OrvelSessionData.h"
 #include "utils/OrvelViewIds.h"
+#include "view/faceNama/OrvelNamaPanelFrame.h"
 
 #include <QCloseEvent>
 #include <QDebug>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace {
 struct StickerButton {
@@ -69,39 +67,8 @@ OrvelStickerNamaWidget::OrvelStickerNamaWidget(const QString &userId, QWidget *p
     setMaximumSize(370, 305);
     resize(370, 305);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *root = new QWidget(this);
-    root->setObjectName(QStringLiteral("stickerNamaRootView"));
-    root->setAttribute(Qt::WA_StyledBackground, true);
-    root->setStyleSheet(QStringLiteral("#stickerNamaRootView { background-color: rgb(241, 248, 254); border: 1px solid #cccccc; "
-                                       "border-radius: 8px; }"));
-    outer->addWidget(root);
-    auto *rootLayout = new QVBoxLayout(root);
-    rootLayout->setContentsMargins(1, 1, 1, 1);
-    rootLayout->setSpacing(0);
-
-    auto *title = new QWidget(root);
-    title->setObjectName(QStringLiteral("stickerNamaTitle"));
-    title->setAttribute(Qt::WA_StyledBackground, true);
-    title->setFixedHeight(40);
-    title->setStyleSheet(QStringLiteral("#stickerNamaTitle { border-image: url(:/image/background/head-line.png); }"));
-    auto *titleLayout = new QHBoxLayout(title);
-    titleLayout->setContentsMargins(16, 0, 12, 0);
-    auto *label = new QLabel(tr("Sticker"), title);
-    label->setObjectName(QStringLiteral("lblTitle"));
-    label->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px;"));
-    auto *close = new QPushButton(title);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setFixedSize(20, 20);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("#btnClose { border-image: url(:/image/class/btn_close.png); }"));
-    titleLayout->addWidget(label);
-    titleLayout->addStretch();
-    titleLayout->addWidget(close);
-    rootLayout->addWidget(title);
-
-    auto *scroll = new QScrollArea(root);
+    const OrvelNamaPanelFrame::Parts frame = OrvelNamaPanelFrame::build(this, QStringLiteral("stickerNama"), tr("Sticker"));
+    auto *scroll = new QScrollArea(frame.root);
     scroll->setObjectName(QStringLiteral("scrollArea"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -116,29 +83,21 @@ OrvelStickerNamaWidget::OrvelStickerNamaWidget(const QString &userId, QWidget *p
                              tr("Flamingo"),   tr("Rabbit"), tr("Fire engine"), tr("Swim"),  tr("Cook")};
     int i = 0;
     for (const StickerButton &s : kStickers) {
-        auto *button = new QPushButton(content);
-        button->setObjectName(QString::fromLatin1(s.button));
-        button->setFixedSize(71, 71);
-        button->setCheckable(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(names[i]);
-        button->setAccessibleName(names[i]);
-        ++i;
-        button->setStyleSheet(QStringLiteral("QPushButton { border-image: url(:/image/class/nama/sticker/%1.png); }"
-                                             "QPushButton:checked { border-image: url(:/image/class/nama/sticker/%1_selected.png); }")
-                                  .arg(QLatin1String(s.image)));
+        const QString image = QStringLiteral(":/image/class/nama/sticker/%1").arg(QLatin1String(s.image));
+        auto *button = OrvelNamaPanelFrame::pictureButton(content, QString::fromLatin1(s.button), names[i++],
+                                                          image + QStringLiteral(".png"), image + QStringLiteral("_selected.png"));
         grid->addWidget(button, s.row, s.column);
         m_buttons << button;
     }
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(4, 1);
     scroll->setWidget(content);
-    rootLayout->addWidget(scroll, 1);
+    frame.rootLayout->addWidget(scroll, 1);
 
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_controller)
         m_controller->setupView(this);
-    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    connect(frame.close, &QPushButton::clicked, this, &QWidget::hide);
     for (QPushButton *button : qAsConst(m_buttons))
         connect(button, &QPushButton::clicked, this, &OrvelStickerNamaWidget::onStickerSwitch);
     check(m_buttons.first());
