@@ -6,7 +6,8 @@
 //   sticker  the "cat" sticker on a drawn face, the face finder on its schedule (every
 //            OvFaceTracker::kDetectEvery pictures), so the median is a picture without a finding
 //            and the mean spreads the findings;
-//   sticker-320  the same at the size the engine sends (320 x 240).
+//   beauty-320, sticker-320  the same at the size the engine works at (it scales each picture
+//            to 320 x 240 before the effects).
 // Each step but the copy includes its own copy of the picture into the buffer.
 // Prints medians, means, the ratio of each median to the copy's and the pictures per second
 // each step alone allows, beside the engine's 15.
@@ -110,6 +111,15 @@ int main(int argc, char **argv)
         beauty.apply(buffer, i * 66);
     }));
 
+    QImage smallBuffer(320, 240, QImage::Format_RGB32);
+    OvFrameEffects beauty320;
+    beauty320.setBeautyParams(all);
+    results.push_back(measure("beauty-320", frames, [&](int i) {
+        const QImage &src = small[size_t(i % 8)];
+        std::memcpy(smallBuffer.bits(), src.constBits(), size_t(src.sizeInBytes()));
+        beauty320.apply(smallBuffer, i * 66);
+    }));
+
     OvFrameEffects sticker;
     sticker.setSticker(0, QStringLiteral("cat"));
     results.push_back(measure("sticker", frames, [&](int i) {
@@ -118,7 +128,6 @@ int main(int argc, char **argv)
         sticker.apply(buffer, i * 66);
     }));
 
-    QImage smallBuffer(320, 240, QImage::Format_RGB32);
     OvFrameEffects sticker320;
     sticker320.setSticker(0, QStringLiteral("cat"));
     results.push_back(measure("sticker-320", frames, [&](int i) {

@@ -23,7 +23,7 @@ const QVector<OvFaceSticker::Entry> &OvFaceSticker::table()
     // Boxes are fitted to where the face finder puts a face's rectangle: from the brows to the
     // chin, eyes at about 0.43 and the nose tip at about 0.66 of its height.
     static const QVector<Entry> entries = {
-        {"bird", QRectF(0.30, -0.62, 0.40, 0.40)},
+        {"bird", QRectF(0.25, -0.52, 0.50, 0.50)},
         {"cat", QRectF(-0.05, -0.22, 1.10, 1.25)},
         {"tiger", QRectF(-0.10, -0.45, 1.20, 0.60)},
         {"rhinoceros", QRectF(0.32, 0.22, 0.36, 0.45)},

@@ -42,6 +42,11 @@ QImage noiseFrame()
     return image;
 }
 
+QString text(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // The pixels that differ between two pictures of one size.
 QRegion changed(const QImage &a, const QImage &b, int *count = nullptr)
 {
@@ -119,7 +124,7 @@ void TestFaceStickers::stickerDrawnInsideItsBoxOnly()
     int count = 0;
     const QRegion diff = changed(plain, out, &count);
     QVERIFY2(box.contains(diff.boundingRect()),
-             qPrintable(QStringLiteral("changed %1 outside box %2").arg(QVariant(diff.boundingRect()).toString(), QVariant(box).toString())));
+             qPrintable(QStringLiteral("changed %1 outside box %2").arg(text(diff.boundingRect()), text(box))));
     // A real picture, not a few stray pixels: a good part of the visible box is covered.
     const QRect visible = box & plain.rect();
     QVERIFY2(count > visible.width() * visible.height() / 10, qPrintable(QString::number(count)));
