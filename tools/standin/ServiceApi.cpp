@@ -493,7 +493,18 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              }
              return api.envelope(call.apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
          } },
-        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, acknowledge },
+        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, [](ServiceApi& api, const Call& call) {
+             // Every level the program reads, the five filters and the one selected.
+             const QJsonObject blur { { "accurate_beauty", 1 }, { "heavy_level", 1 }, { "blur_level", 4.5 } };
+             const QJsonObject shape { { "face_shape", 3 }, { "eye_enlarging", 0.4 }, { "cheek_thinning", 0.3 },
+                 { "intensity_forehead", 0.3 }, { "intensity_mouth", 0.4 }, { "intensity_chin", 0.3 },
+                 { "face_shape_level", 1 } };
+             return api.envelope(call.apiPath,
+                 QJsonObject { { "color_level", 0.3 }, { "red_level", 0.4 }, { "eye_bright", 0.2 },
+                     { "tooth_whiten", 0.1 }, { "filter_level", 0.8 }, { "blur", blur }, { "face_shape", shape },
+                     { "filter_name", QJsonArray { "NoFilter", "Natural", "Bright", "Peach", "Cool" } },
+                     { "selected", "Natural" } });
+         } },
         { "/PcTeacher/saveFaceBeautySelected", "POST", -2, acknowledge },
         { "/PcClass/classInfo", "GET", -2,
           [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, false); } },
