@@ -23,12 +23,7 @@ OrvelMaterialVideoController::~OrvelMaterialVideoController()
 {
     NxEventDispatcher::instance().removeEventHandle(OrvelEvents::VIDEO_CONTROL, &OrvelMaterialVideoController::onVideoControlEvent, this);
     NxEventDispatcher::instance().removeEventHandle(OrvelEvents::SWITCH_DOWNLOAD_LINE, &OrvelMaterialVideoController::onSwitchDownloadLine, this);
-    const auto pending = m_pending;
-    m_pending.clear();
-    for (const QPointer<OrvelHttpFileRequest> &request : pending) {
-        if (request)
-            request->quit();
-    }
+    quitAll();
 }
 
 void OrvelMaterialVideoController::onInvalidated()
@@ -51,12 +46,7 @@ void OrvelMaterialVideoController::releaseView()
 {
     OrvelController::releaseView();
     m_view = nullptr;
-    const auto pending = m_pending;
-    m_pending.clear();
-    for (const QPointer<OrvelHttpFileRequest> &request : pending) {
-        if (request)
-            request->quit();
-    }
+    quitAll();
 }
 
 OrvelMaterialVideoInfo *OrvelMaterialVideoController::findVideoByUrl(const QString &url)
@@ -107,6 +97,17 @@ void OrvelMaterialVideoController::downloadVideo(const QString &url, bool testSp
             onDownloadFail(url, type, code);
     });
     connect(request, &OrvelHttpFileRequest::onQuit, this, &OrvelMaterialVideoController::onDownloadQuit);
+}
+
+QMap<QString, QPointer<OrvelHttpFileRequest>> OrvelMaterialVideoController::quitAll()
+{
+    const auto pending = m_pending;
+    m_pending.clear();
+    for (const QPointer<OrvelHttpFileRequest> &request : pending) {
+        if (request)
+            request->quit();
+    }
+    return pending;
 }
 
 bool OrvelMaterialVideoController::takePending(const QString &url, OrvelHttpFileRequest *request)
@@ -162,12 +163,7 @@ void OrvelMaterialVideoController::onDownloadQuit()
 void OrvelMaterialVideoController::onSwitchDownloadLine(const QString &, const NxAny &data)
 {
     const bool main = nxAnyValue<bool>(data);
-    const auto pending = m_pending;
-    m_pending.clear();
-    for (const QPointer<OrvelHttpFileRequest> &request : pending) {
-        if (request)
-            request->quit();
-    }
+    const auto pending = quitAll();
     for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
         OrvelMaterialVideoInfo *video = findVideoByUrl(it.key());
         if (!video)

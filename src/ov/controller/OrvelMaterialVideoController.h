@@ -44,6 +44,8 @@ private:
     void onDownloadSuccess(const QString &url);
     void onDownloadFail(const QString &url, int errType, int errCode);
     void onDownloadQuit();
+    // Quits every pending download (each removes its partial file) and returns what was pending.
+    QMap<QString, QPointer<OrvelHttpFileRequest>> quitAll();
     // True when this request is still the one pending for its url (and takes it out of the map).
     bool takePending(const QString &url, OrvelHttpFileRequest *request);
 
