@@ -3,10 +3,13 @@
 #include "PeerLive.h"
 
 #include "app/OrvelEvents.h"
+#include "controller/OrvelLiveCoursewareController.h"
 #include "controller/OrvelLiveMessageController.h"
 #include "http/OrvelHttpApi.h"
 #include "http/OrvelRequest.h"
+#include "model/OrvelPaintShape.h"
 #include "utils/OrvelHelper.h"
+#include "utils/OrvelMessageType.h"
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
 #include "view/common/OrvelMessagePresenter.h"
@@ -257,6 +260,10 @@ void PeerMember::handleLine(const QByteArray &text)
             m_live->command(in);
         return;
     }
+    if (error.error == QJsonParseError::NoError && in.value(QStringLiteral("shape")).isObject()) {
+        sendShape(in.value(QStringLiteral("shape")).toObject());
+        return;
+    }
     if (error.error != QJsonParseError::NoError || !doc.isObject() || !in.value(QStringLiteral("type")).isDouble()) {
         QJsonObject line = lineOf("error");
         line.insert(QStringLiteral("step"), QStringLiteral("input"));
@@ -270,6 +277,33 @@ void PeerMember::handleLine(const QByteArray &text)
                                             in.value(QStringLiteral("receiver")).toString());
     QJsonObject line = lineOf("sent");
     line.insert(QStringLiteral("type"), in.value(QStringLiteral("type")).toInt());
+    line.insert(QStringLiteral("uuid"), uuid);
+    print(line);
+}
+
+// A drawn shape, sent as the program's own courseware controller sends one: 304 for a text
+// (type 100), 300 for any other type.
+void PeerMember::sendShape(const QJsonObject &in)
+{
+    OrvelPaintShape shape;
+    shape.userId = m_uid;
+    shape.type = in.value(QStringLiteral("type")).toInt(1);
+    for (const QJsonValue &p : in.value(QStringLiteral("points")).toArray()) {
+        const QJsonArray xy = p.toArray();
+        shape.points.append(QPoint(xy.at(0).toInt(), xy.at(1).toInt()));
+    }
+    shape.color = QColor(in.value(QStringLiteral("color")).toString(QStringLiteral("#ff0000")));
+    shape.size = in.value(QStringLiteral("size")).toInt(3);
+    shape.page = in.value(QStringLiteral("page")).toInt();
+    shape.text = in.value(QStringLiteral("text")).toString();
+    const bool text = shape.type == OrvelLiveCoursewareController::kTextShape;
+    const int type = text ? OrvelMessageType::IM_PAINT_TEXT : OrvelMessageType::IM_PAINT_LINE;
+    const QString uuid = m_hub->sendMessage(type,
+                                            text ? OrvelLiveCoursewareController::textMessage(shape)
+                                                 : OrvelLiveCoursewareController::lineMessage(shape),
+                                            QString());
+    QJsonObject line = lineOf("sent");
+    line.insert(QStringLiteral("type"), type);
     line.insert(QStringLiteral("uuid"), uuid);
     print(line);
 }

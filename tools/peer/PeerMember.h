@@ -58,6 +58,7 @@ private:
     void enterClass();
     void onStdin();
     void handleLine(const QByteArray &line);
+    void sendShape(const QJsonObject &shape);
     void finish(int code);
     void fail(const QString &step, int errType, int errCode, const QString &error);
 

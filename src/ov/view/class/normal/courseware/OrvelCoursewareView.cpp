@@ -39,6 +39,11 @@ void OrvelCoursewareView::openDocument(const QString &path)
 {
     m_path = path;
     m_document.close();
+    // Nothing of the previous file stays: a later file opens afresh.
+    m_loaded = false;
+    m_pageCount = 0;
+    m_curPage = 0;
+    m_pageImage = QImage();
     m_state = path.isEmpty() ? STATE_NO_MATERIAL : STATE_PAGE;
     update();
     if (path.isEmpty() || !m_document.open(path))
