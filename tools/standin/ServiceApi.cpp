@@ -132,7 +132,13 @@ bool ServiceApi::prepare(std::string* error)
                                        { "pages", QJsonObject { { "items", items } } } };
             entries.emplace_back("lesson.json", QJsonDocument(lesson).toJson().toStdString());
             entries.emplace_back("assets/readme.txt", "Sample lesson " + material.mid + "\n");
-            files.emplace_back(material.animationFile, SampleFiles::makeZip(entries));
+            if (material.archive == SampleData::Material::Archive::Escaping)
+                entries.emplace_back("../escaped-" + material.mid + ".txt", "outside the lesson folder\n");
+            std::string archive = SampleFiles::makeZip(entries);
+            // Cut before the central directory: no unzip tool can read it, yet the digest matches.
+            if (material.archive == SampleData::Material::Archive::Damaged)
+                archive.resize(archive.size() / 2);
+            files.emplace_back(material.animationFile, archive);
         }
         for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
             std::string stored = material.voiceFiles[i];
@@ -155,9 +161,11 @@ bool ServiceApi::prepare(std::string* error)
             SampleFiles::generatedBytes(++seed + std::stoul(material.mid), 0, &bytes[0], bytes.size());
             files.emplace_back(video.first, bytes);
         }
-        files.emplace_back(material.pdfFile,
-                           SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
-                                                  "Material " + material.mid }));
+        if (!material.pdfFile.empty())
+            files.emplace_back(material.pdfFile,
+                               SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
+                                                      "Material " + material.mid },
+                                                    SampleFiles::samplePdfPages));
     }
     const uint32_t colours[][2] = { { 0x5bb5d1, 0xe2f7fd }, { 0xea688e, 0xfde2ea }, { 0x55aaf5, 0xf5e9c8 } };
     int index = 0;
@@ -910,7 +918,7 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
     QJsonObject materialJson {
         { "mid", q(material.mid) },
         { "mainurl", fileUrl(in, material.pdfFile) },
-        { "backurl", q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
+        { "backurl", material.pdfFile.empty() ? QString() : q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
         { "md5", q(pdfMd5) },
         { "tch_mainurl", q(baseUrl(in) + "/web/teach-plan/" + material.mid) },
         { "voice", voices },

@@ -245,8 +245,10 @@ void OrvelLiveCoursewareWidget::openMaterial(const QString &path, bool isPdf)
             m_pdfView->openDocument(path);
             fitPdfView();
         }
-    } else if (!m_animationView->isLoaded()) {
-        m_animationView->loadWeb(path);
+    } else {
+        m_lessonPath = path;
+        if (!m_animationView->isLoaded())
+            m_animationView->loadWeb(path);
     }
     gotoPage(0);
 }
