@@ -6,15 +6,15 @@
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
 #include "PeerProcess.h"
+#include "RealProgram.h"
+#include "ScreenPixels.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 #include "XdoTool.h"
 
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -34,25 +34,8 @@ using XdoTool::firstJoinButton;
 using XdoTool::newWindow;
 using XdoTool::visibleWindows;
 
-QImage grab(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
-int pixelsNear(const QImage &image, const QRect &area, QColor colour, int tolerance = 40)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < tolerance && qAbs(c.green() - colour.green()) < tolerance
-                && qAbs(c.blue() - colour.blue()) < tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
+using ScreenPixels::grab;
+using ScreenPixels::pixelsNear;
 
 // The middle of choice i in the stage (the player's layout: the choices' band from 62 % to 82 % of
 // the stage's height, 84 % of its width from 8 %, a choice 30 % of the band wide every 35 %).
@@ -142,13 +125,11 @@ void tst_animation_e2e::initTestCase()
     QVERIFY(broker.useInDeployConfig(standinFile));
     deployPath = broker.deployConfigPath();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TARVO_DEPLOY_CONFIG", deployPath);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + TestSupport::testTmpDir() + "/no-bus");
+    QProcessEnvironment env = RealProgram::environment(deployPath);
     // The browser's sandbox cannot start as root; the program itself never turns it off.
     if (::geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The program's log is read here: where the lesson's stage lies, what the page reported.
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::SeparateChannels);
     program.setStandardOutputFile(QProcess::nullDevice());
@@ -178,13 +159,7 @@ void tst_animation_e2e::cleanupTestCase()
 {
     if (teacher)
         teacher->finish();
-    if (program.state() != QProcess::NotRunning) {
-        program.terminate();
-        if (!program.waitForFinished(10000)) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    }
+    RealProgram::stop(program);
     programLogHas(QString());
     if (failed || qEnvironmentVariableIsSet("TARVO_E2E_LOG"))
         qWarning().noquote() << "program log:\n" << programLog.right(30000);
