@@ -44,6 +44,8 @@ private slots:
     void setShapesReplacesTheLayer();
     void hostileShapesDrawNothingOutside_data();
     void hostileShapesDrawNothingOutside();
+    void boardWithoutAreaDrawsNothing_data();
+    void boardWithoutAreaDrawsNothing();
 };
 
 void TestPaintBoard::lineLandsAtScaledPlaceAndFollowsResize()
@@ -140,6 +142,39 @@ void TestPaintBoard::hostileShapesDrawNothingOutside()
     QCOMPARE(board.imageLayer().size(), QSize(200, 100));
     // Nothing lands in the middle of the board.
     QVERIFY(!hasColourNear(board.imageLayer(), QPoint(100, 50), Qt::red, 20));
+}
+
+void TestPaintBoard::boardWithoutAreaDrawsNothing_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("0 x 0") << QSize(0, 0);
+    QTest::newRow("no width") << QSize(0, 100);
+    QTest::newRow("no height") << QSize(200, 0);
+}
+
+void TestPaintBoard::boardWithoutAreaDrawsNothing()
+{
+    QFETCH(QSize, size);
+    OrvelPaintBoard board;
+    board.resize(size);
+    OrvelPaintShape text = shape(100, {QPoint(0, 0), QPoint(5000, 5000)}, Qt::red, 2000);
+    text.text = QStringLiteral("HHHH");
+    const QVector<OrvelPaintShape> shapes{shape(2, {QPoint(0, 0), QPoint(0, 0)}, Qt::red, 9),
+                                          shape(9, {QPoint(0, 0), QPoint(0, 10000), QPoint(10000, 10000)}, Qt::red, 9),
+                                          text};
+    for (const OrvelPaintShape &s : shapes)
+        board.addShape(s);
+    const QImage empty = board.imageLayer();
+    for (int y = 0; y < empty.height(); ++y) {
+        for (int x = 0; x < empty.width(); ++x)
+            QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
+    }
+    // The shapes are kept and land once the board has room.
+    QCOMPARE(board.shapes().size(), shapes.size());
+    board.resize(200, 100);
+    board.redrawShapes(); // the hidden board gets no resize event
+    QCOMPARE(board.imageLayer().size(), QSize(200, 100));
+    QVERIFY(hasColourNear(board.imageLayer(), QPoint(1, 1), Qt::red));
 }
 
 QTEST_MAIN(TestPaintBoard)

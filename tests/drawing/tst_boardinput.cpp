@@ -72,6 +72,8 @@ private slots:
     void dragShapes_data();
     void dragShapes();
     void ellipsePolygon();
+    void circleStopsAtTheNearerEdge_data();
+    void circleStopsAtTheNearerEdge();
     void curvePieces_data();
     void curvePieces();
     void curveLeavingTheBoard();
@@ -229,6 +231,41 @@ void tst_boardinput::ellipsePolygon()
         if (mode == 3)
             QCOMPARE(rx, ry);
     }
+}
+
+void tst_boardinput::circleStopsAtTheNearerEdge_data()
+{
+    QTest::addColumn<Points>("path");
+    QTest::addColumn<QPoint>("corner"); // where the squared drag point stops, in pixels
+
+    // A steep drag down near the right edge: the side is the 21 px left to the right.
+    QTest::newRow("right edge") << Points{{380, 150}, {390, 290}, {390, 290}} << QPoint(401, 171);
+    // A wide drag to the left from y 40: the side is the 40 px above.
+    QTest::newRow("top edge") << Points{{300, 40}, {100, 30}, {100, 30}} << QPoint(260, 0);
+    // A steep drag up near the left edge: the 12 px left of the start.
+    QTest::newRow("left edge") << Points{{12, 200}, {0, 20}, {0, 20}} << QPoint(0, 188);
+}
+
+void tst_boardinput::circleStopsAtTheNearerEdge()
+{
+    QFETCH(Points, path);
+    QFETCH(QPoint, corner);
+    board->setPenMode(3);
+    QSignalSpy shapes(board.get(), &OrvelPaintBoard::onPaintShape);
+    drag(layer, path);
+    QCOMPARE(shapes.count(), 1);
+    const OrvelPaintShape circle = shapesOf(shapes).first();
+    QPolygon ring;
+    for (const QPoint &s : circle.points)
+        ring << px(s);
+    // The ring lies in the square between the start and the stopped corner, inside the board (its
+    // points truncated twice: to the ring, and back from the stored form).
+    const QRect square = QRect(px(st(path.first().x(), path.first().y())), px(st(corner.x(), corner.y()))).normalized();
+    const QRect box = ring.boundingRect();
+    QVERIFY2(std::abs(box.left() - square.left()) <= 2 && std::abs(box.right() - square.right()) <= 2
+                 && std::abs(box.top() - square.top()) <= 2 && std::abs(box.bottom() - square.bottom()) <= 2,
+             qPrintable(QStringLiteral("ring %1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY(QRect(0, 0, kW + 1, kH + 1).contains(box));
 }
 
 void tst_boardinput::curvePieces_data()

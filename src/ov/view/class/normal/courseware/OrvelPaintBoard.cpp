@@ -100,6 +100,9 @@ void OrvelPaintBoard::renderToImage(QImage *image, const OrvelPaintShape &shape)
         return;
     const int w = width();
     const int h = height();
+    // A board without area has nowhere to place a shape; the shape is kept and drawn once it has one.
+    if (w <= 0 || h <= 0)
+        return;
     QPolygon points;
     points.reserve(shape.points.size());
     for (const QPoint &p : shape.points)
