@@ -393,7 +393,9 @@ void tst_standin_api::classInformationForJoining()
     QCOMPARE(videos.size(), 2);
     for (const QJsonValue& video : videos) {
         const QByteArray main = call(video.toObject().value("video").toString());
-        QCOMPARE(main.size(), 64 * 1024);
+        QCOMPARE(main.mid(4, 4), QByteArray("ftyp")); // an MP4 file
+        QVERIFY(video.toObject().value("video").toString().startsWith(m_standin.httpBase() + "/files/"));
+        QVERIFY(video.toObject().value("video_bak").toString().startsWith(m_standin.httpBase() + "/backup/"));
         QCOMPARE(call(video.toObject().value("video_bak").toString()), main);
         QVERIFY(!video.toObject().value("id").toString().isEmpty());
     }
