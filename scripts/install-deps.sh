@@ -41,6 +41,8 @@ PACKAGES=(
   libpoppler-qt5-dev
   # PDF benchmark: pdftoppm renders the same pages beside our layer
   poppler-utils
+  # own-camera effects: beauty smoothing and the face finder for stickers (cascade files)
+  libopencv-objdetect-dev libopencv-imgproc-dev opencv-data
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )

@@ -170,8 +170,41 @@ void OvSoundWorker::closeDevices()
     }
 }
 
+namespace {
+// A device that the sound system stopped on its own: its server went away or the device was
+// pulled out. The sound system's plugin then fails on any read or write of the device it handed
+// out, so such a device is not touched again.
+template <typename Device>
+bool hasFailed(const Device &device)
+{
+    return device.state() == QAudio::StoppedState || device.error() == QAudio::FatalError
+        || device.error() == QAudio::OpenError;
+}
+} // namespace
+
+void OvSoundWorker::dropFailedDevices()
+{
+    // The clock takes over from now on, as for a device that did not open.
+    const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
+    if (m_input && hasFailed(*m_input)) {
+        qWarning() << "vostra: microphone" << m_micName << "stopped; silence is sent in its place";
+        m_inputDevice = nullptr;
+        m_input.reset();
+        m_inputFramesDue = due;
+        emit deviceFailed(QStringLiteral("microphone %1 stopped").arg(m_micName));
+    }
+    if (m_output && hasFailed(*m_output)) {
+        qWarning() << "vostra: speaker" << m_speakerName << "stopped; the other members are not heard";
+        m_outputDevice = nullptr;
+        m_output.reset();
+        m_outputFramesDue = due;
+        emit deviceFailed(QStringLiteral("speaker %1 stopped").arg(m_speakerName));
+    }
+}
+
 void OvSoundWorker::tick()
 {
+    dropFailedDevices();
     // Outgoing: whatever the microphone recorded, in whole frames.
     if (m_inputDevice) {
         const QByteArray bytes = m_inputDevice->readAll();

@@ -82,6 +82,7 @@ private:
     void openDevices();
     void reopenDevices();
     void closeDevices();
+    void dropFailedDevices();
     void tick();
     void sendFrame(const qint16 *mic);
     void releasePackets();

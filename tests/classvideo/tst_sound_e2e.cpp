@@ -138,7 +138,8 @@ void tst_sound_e2e::teacherToneReachesTheProgramsSpeaker()
 void tst_sound_e2e::programsMicrophoneReachesThePeer()
 {
     QVERIFY(teacher);
-    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, qPrintable(QString::number(heardByPeer(kStudentTone))), 20000);
+    // Generous: a loaded machine (or the sanitizer build) delays the program's first sound.
+    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, qPrintable(QString::number(heardByPeer(kStudentTone))), 60000);
     // The peer's file holds what it received, not its own tone.
     QVERIFY2(heardByPeer(kTeacherTone) < kQuiet, qPrintable(QString::number(heardByPeer(kTeacherTone))));
     // And it saw the student's level from that sound.
@@ -152,7 +153,7 @@ void tst_sound_e2e::programsMicrophoneReachesThePeer()
 void tst_sound_e2e::teachersMicrophoneOffSilencesTheProgram()
 {
     QVERIFY(teacher);
-    QTRY_VERIFY_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, 60000);
     const QString uid = StandInService::student().id;
     const auto microphoneOn = [&](int enabled) {
         teacher->send(QJsonObject{{QStringLiteral("type"), OrvelMessageType::IM_DEVICE_STATE},

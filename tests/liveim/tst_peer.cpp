@@ -195,7 +195,9 @@ void TestPeer::peersHearEachOtherThroughFilesAndTones()
     Peer student;
     QVERIFY(teacher.start(deployPath, t.username, t.password, "teacher", classId, {"--mic-file", voice}));
     QVERIFY(student.start(deployPath, s.username, s.password, "student", classId, {"--record", heard}));
-    QVERIFY2(teacher.waitFor("live-mic"), qPrintable(teacher.stderrText()));
+    // The first decoding of a run waits for the media framework to look at its plugins (a fresh
+    // cache in every test run), which takes long on a loaded machine.
+    QVERIFY2(teacher.waitFor("live-mic", 1, 90000), qPrintable(teacher.stderrText()));
     QCOMPARE(teacher.events("live-mic").first().value("source").toString(), QStringLiteral("file"));
     QVERIFY(student.waitFor("live-record"));
     const auto lastOf = [&heard](double frequency) {

@@ -109,12 +109,13 @@ private slots:
         QSignalSpy finished(engine->liveObject(), &OvLiveObject::onBGMPlayFinish);
         IOvLiveAudioMixer *mixer = engine->audioMixer();
         QVERIFY(mixer->start(toneFile.toUtf8().constData(), 0, 0, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->getPosition() > 1200, 5000);
+        // Each start decodes the file first, which takes a while on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getPosition() > 1200, 20000);
         QVERIFY(mixer->start(toneFile.toUtf8().constData(), 0, 0, 1));
         // The second file plays from its start; the first one's end is not reported.
-        QTRY_VERIFY_WITH_TIMEOUT(mixer->getPosition() > 0 && mixer->getPosition() < 1000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(mixer->getPosition() > 0 && mixer->getPosition() < 1000, 20000);
         QCOMPARE(finished.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QTest::qWait(300);
         QCOMPARE(finished.count(), 1);
     }

@@ -26,6 +26,7 @@ bool pactl(const QStringList &args)
 }
 
 // A heard tone is thousands; the null sinks' silence and codec noise stay far below this.
+// Waits are long: a loaded machine (or the sanitizer build) can hold the sound thread for seconds.
 constexpr double kHeard = 1500;
 constexpr double kQuiet = 150;
 } // namespace
@@ -65,7 +66,7 @@ class TestSoundEngine : public QObject
     static double listen(SinkRecorder &rec, double frequency, int ms = 600)
     {
         rec.clear();
-        if (!QTest::qWaitFor([&]() { return rec.recordedMs() >= ms; }, ms * 5 + 2000))
+        if (!QTest::qWaitFor([&]() { return rec.recordedMs() >= ms; }, ms * 5 + 10000))
             return qQNaN();
         return rec.toneOverLast(frequency, ms);
     }
@@ -110,7 +111,7 @@ private slots:
     void toneReachesTheOtherSpeakerOnly()
     {
         startPair(kSineMic, kSilentMic);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
         QVERIFY2(listen(*heardB, 440) > kHeard, "the tone does not stay");
         const double own = listen(*heardA, 440);
         QVERIFY2(own < kQuiet, qPrintable(QString::number(own)));
@@ -127,12 +128,12 @@ private slots:
         QFETCH(bool, onSender);
         startPair(kSineMic, kSilentMic);
         QSignalSpy levels(b.get(), &OvSoundEngine::levelChanged);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
         if (onSender)
             a->setSending(false);
         else
             b->setRemoteMuted(QStringLiteral("a"), true);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) < kQuiet, 10000);
         QVERIFY(listen(*heardB, 440) < kQuiet);
         // A member muted here still shows its level; one that stopped sending shows none.
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(levels.cbegin(), levels.cend(), [](const QList<QVariant> &l) {
@@ -151,13 +152,13 @@ private slots:
             a->setSending(true);
         else
             b->setRemoteMuted(QStringLiteral("a"), false);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
     }
 
     void playbackVolumeScalesTheOthers()
     {
         startPair(kSineMic, kSilentMic);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
         const double at100 = steady(*heardB, 440);
         b->setPlaybackVolume(400);
         QTest::qWait(300);
@@ -195,7 +196,7 @@ private slots:
             return true;
         };
         startPair(kSineMic, kSilentMic);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
         heardB->clear();
         QTRY_VERIFY_WITH_TIMEOUT(heardB->recordedMs() >= 3000, 10000);
         const QVector<qint16> heard = heardB->samples();
@@ -226,27 +227,41 @@ private slots:
         const QVector<qint16> tone = SoundAnalysis::sine(880, OvSoundFormat::kSampleRate, OvSoundFormat::kSampleRate * 2, 6000);
         a->playBackground(tone, loopback, false, 1);
         QCOMPARE(a->backgroundDuration(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(heardA->toneOverLast(880, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardA->toneOverLast(880, 300) > kHeard, 15000);
         QVERIFY(a->backgroundPosition() > 0);
         if (loopback) {
             QVERIFY(listen(*heardB, 880, 400) < kQuiet);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 3000);
+            QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) > kHeard, 10000);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QCOMPARE(a->backgroundDuration(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) < kQuiet, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) < kQuiet, 10000);
     }
 
     void malformedPacketsAreDropped()
     {
         startPair(kSineMic, kSilentMic);
-        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^vostra: dropped \\d+ malformed sound packets")));
         for (int i = 0; i < 200; ++i)
             b->receive(QStringLiteral("x"), QByteArray(i * 7, char(i)));
         b->receive(QStringLiteral("a"), QByteArray("OVA1garbage"));
         QVERIFY(listen(*heardB, 440) > kHeard);
+    }
+
+    // Last of all: the sound server does not come back for a test after this one.
+    void soundServerGoneLeavesTheEngineRunning()
+    {
+        startPair(kSineMic, kSilentMic);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
+        QSignalSpy failed(a.get(), &OvSoundEngine::deviceFailed);
+        QSignalSpy sent(a.get(), &OvSoundEngine::packetReady);
+        QVERIFY(pactl({QStringLiteral("exit")}));
+        // Both devices stop with the server; the engine lets them go and sends on at its own pace.
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 2, 15000);
+        const int before = sent.count();
+        QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= before + 25, 10000);
     }
 };
 

@@ -132,7 +132,13 @@ bool ServiceApi::prepare(std::string* error)
                                        { "pages", QJsonObject { { "items", items } } } };
             entries.emplace_back("lesson.json", QJsonDocument(lesson).toJson().toStdString());
             entries.emplace_back("assets/readme.txt", "Sample lesson " + material.mid + "\n");
-            files.emplace_back(material.animationFile, SampleFiles::makeZip(entries));
+            if (material.archive == SampleData::Material::Archive::Escaping)
+                entries.emplace_back("../escaped-" + material.mid + ".txt", "outside the lesson folder\n");
+            std::string archive = SampleFiles::makeZip(entries);
+            // Cut before the central directory: no unzip tool can read it, yet the digest matches.
+            if (material.archive == SampleData::Material::Archive::Damaged)
+                archive.resize(archive.size() / 2);
+            files.emplace_back(material.animationFile, archive);
         }
         for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
             std::string stored = material.voiceFiles[i];
@@ -158,9 +164,11 @@ bool ServiceApi::prepare(std::string* error)
             for (const auto& entry : material.videos)
                 files.emplace_back(entry.first, video);
         }
-        files.emplace_back(material.pdfFile,
-                           SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
-                                                  "Material " + material.mid }));
+        if (!material.pdfFile.empty())
+            files.emplace_back(material.pdfFile,
+                               SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
+                                                      "Material " + material.mid },
+                                                    SampleFiles::samplePdfPages));
     }
     const uint32_t colours[][2] = { { 0x5bb5d1, 0xe2f7fd }, { 0xea688e, 0xfde2ea }, { 0x55aaf5, 0xf5e9c8 } };
     int index = 0;
@@ -497,7 +505,18 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              }
              return api.envelope(call.apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
          } },
-        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, acknowledge },
+        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, [](ServiceApi& api, const Call& call) {
+             // Every level the program reads, the five filters and the one selected.
+             const QJsonObject blur { { "accurate_beauty", 1 }, { "heavy_level", 1 }, { "blur_level", 4.5 } };
+             const QJsonObject shape { { "face_shape", 3 }, { "eye_enlarging", 0.4 }, { "cheek_thinning", 0.3 },
+                 { "intensity_forehead", 0.3 }, { "intensity_mouth", 0.4 }, { "intensity_chin", 0.3 },
+                 { "face_shape_level", 1 } };
+             return api.envelope(call.apiPath,
+                 QJsonObject { { "color_level", 0.3 }, { "red_level", 0.4 }, { "eye_bright", 0.2 },
+                     { "tooth_whiten", 0.1 }, { "filter_level", 0.8 }, { "blur", blur }, { "face_shape", shape },
+                     { "filter_name", QJsonArray { "NoFilter", "Natural", "Bright", "Peach", "Cool" } },
+                     { "selected", "Natural" } });
+         } },
         { "/PcTeacher/saveFaceBeautySelected", "POST", -2, acknowledge },
         { "/PcClass/classInfo", "GET", -2,
           [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, false); } },
@@ -509,8 +528,11 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              if ((type != "0" && type != "1") || page.empty() || page.size() > 6
                  || page.find_first_not_of("0123456789") != std::string::npos)
                  return failure(400, "bad note");
-             std::lock_guard<std::mutex> lock(api.m_mutex);
-             api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             {
+                 // Released before the answer is built: the envelope takes the same lock.
+                 std::lock_guard<std::mutex> lock(api.m_mutex);
+                 api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             }
              return api.envelope(call.apiPath, QJsonObject());
          } },
         { "/EventCollect/collect", "POST", -2, acknowledge },
@@ -922,7 +944,7 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
     QJsonObject materialJson {
         { "mid", q(material.mid) },
         { "mainurl", fileUrl(in, material.pdfFile) },
-        { "backurl", q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
+        { "backurl", material.pdfFile.empty() ? QString() : q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
         { "md5", q(pdfMd5) },
         { "tch_mainurl", q(baseUrl(in) + "/web/teach-plan/" + material.mid) },
         { "voice", voices },
