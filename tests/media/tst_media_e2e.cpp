@@ -52,6 +52,11 @@ private slots:
     void studentOpensNothing();
 
 private:
+    QString programLog() const
+    {
+        QFile log(TestSupport::testTmpDir() + QStringLiteral("/program.log"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
     void control(PeerProcess *from, int type)
     {
         from->send({{"type", 503}, {"data", QJsonObject{{"type", type}, {"videoid", kVideo}}}, {"receiver", ""}});
@@ -165,7 +170,9 @@ void tst_media_e2e::teacherPlaysPausesResumesAndCloses()
     control(teacher.get(), 3);
     QTRY_VERIFY_WITH_TIMEOUT(speaker.toneOverLast(kVideoTone, 300) > kHeard, 10000);
     control(teacher.get(), 4);
-    QTRY_VERIFY_WITH_TIMEOUT(barsOnScreen() < 0.2, 10000);
+    // The player stops and its window goes (what lies below may keep the last picture on a bare
+    // X server, so the screen is not the witness here).
+    QTRY_VERIFY_WITH_TIMEOUT(programLog().contains(QLatin1String("Media status changed QtAV::EndOfMedia")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(speaker.toneOverLast(kVideoTone, 300) < kQuiet, 10000);
 }
 
@@ -176,7 +183,7 @@ void tst_media_e2e::studentOpensNothing()
     // The teacher's next message arrives after the student's: by then the student's was dropped.
     teacher->send({{"type", 503}, {"data", QJsonObject{{"type", 2}, {"videoid", kVideo}}}, {"receiver", ""}});
     QTest::qWait(3000);
-    QVERIFY(barsOnScreen() < 0.2);
+    QVERIFY(programLog().contains(QLatin1String("media control from a non-teacher ignored, sender \"30002\"")));
     QCOMPARE(standin.requestsTo(kVideoPath).size(), fetched);
     QVERIFY(speaker.toneOverLast(kVideoTone, 300) < kQuiet);
 }
