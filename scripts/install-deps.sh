@@ -27,6 +27,8 @@ PACKAGES=(
   # devices, sound and video: QtMultimedia on GStreamer, a private PulseAudio in tests
   qtmultimedia5-dev libqt5multimedia5-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-tools pulseaudio pulseaudio-utils
+  # class videos: FFmpeg decoders, X video sinks, and x264enc for the stand-in's sample MP4
+  gstreamer1.0-libav gstreamer1.0-x gstreamer1.0-plugins-ugly gstreamer1.0-tools
   # live sound: Opus codec for the engine's channel
   libopus-dev
   # live sound benchmark: the codec alone (opusenc/opusdec) beside the engine
@@ -39,6 +41,8 @@ PACKAGES=(
   libpoppler-qt5-dev
   # PDF benchmark: pdftoppm renders the same pages beside our layer
   poppler-utils
+  # own-camera effects: beauty smoothing and the face finder for stickers (cascade files)
+  libopencv-objdetect-dev libopencv-imgproc-dev opencv-data
   # tests, screenshots and benchmarks
   xvfb xauth xdotool libbenchmark-dev zip unzip curl ca-certificates procps
 )

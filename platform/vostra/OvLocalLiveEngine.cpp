@@ -7,6 +7,7 @@
 #include "OvLocalDeviceManager.h"
 #include "OvAudioPacket.h"
 #include "OvCpuMonitor.h"
+#include "OvFrameEffects.h"
 #include "OvLinkQuality.h"
 #include "OvMediaPacket.h"
 #include "OvSoundEngine.h"
@@ -356,12 +357,15 @@ OvLiveObject *OvLocalLiveEngine::liveObject()
 void OvLocalLiveEngine::setBeautyParams(OvLiveBeautyParams params)
 {
     m_beauty = std::move(params);
+    // A copy goes to the capture worker: the next own picture has it.
+    m_sender->effects().setBeautyParams(m_beauty);
 }
 
 void OvLocalLiveEngine::setSticker(int bundleType, const QString &bundleItem)
 {
     m_stickerType = bundleType;
     m_stickerItem = bundleItem == QLatin1String("none_filter") ? QString() : bundleItem;
+    m_sender->effects().setSticker(bundleType, bundleItem);
 }
 
 QString OvLocalLiveEngine::version() const

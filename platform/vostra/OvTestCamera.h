@@ -6,6 +6,9 @@
 #include <QString>
 #include <QTimer>
 
+class QPainter;
+class QRectF;
+
 // A camera that needs no hardware: moving colour bars with a frame counter, 320 x 240, about
 // 15 frames a second. Listed among the cameras while plugged (deployment option for machines
 // without a camera, and for tests, which also plug and unplug it).
@@ -28,6 +31,13 @@ public:
     static void setLabel(const QString &label);
     static QString label();
     static QColor colourOf(const QString &label);
+    // Process-wide: whether the picture shows a drawn face (for the face stickers) instead of the bars.
+    static void setFaceShown(bool shown);
+    static bool isFaceShown();
+    // Draws the test face into the rectangle of the face's skin (hair, brows and chin included).
+    static void drawFace(QPainter &painter, const QRectF &face);
+    // Where frame n puts the face: it sways slowly from side to side, so a sticker is seen to follow.
+    static QRectF faceRectOf(quint64 n);
 
     explicit OvTestCamera(QObject *parent = nullptr);
 

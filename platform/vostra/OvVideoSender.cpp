@@ -1,6 +1,7 @@
 #include "OvVideoSender.h"
 
 #include "OvCameraCapture.h"
+#include "OvFrameEffects.h"
 #include "OvMediaPacket.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@ constexpr int kMinIntervalMs = 1000 / OvVideoSender::kFramesPerSecond - 8;
 OvVideoSender::OvVideoSender(std::function<void(const QByteArray &packet)> publish, QObject *parent)
     : QObject(parent)
     , m_publish(std::move(publish))
+    , m_effects(std::make_unique<OvFrameEffects>())
 {
     m_pool.setMaxThreadCount(1);
 }
@@ -68,7 +70,6 @@ void OvVideoSender::onFrame(const QImage &frame)
     if (m_sinceLast.isValid() && m_sinceLast.elapsed() < kMinIntervalMs)
         return;
     m_sinceLast.start();
-    emit framePicked(frame);
     m_waiting = frame;
     m_waitingCaptureMs = QDateTime::currentMSecsSinceEpoch();
     if (!m_encoding)
@@ -87,13 +88,18 @@ void OvVideoSender::encodeNext()
     const qint64 captureMs = m_waitingCaptureMs;
     const quint64 generation = m_generation;
     // The destructor waits for the pool, and a queued call to a deleted sender is dropped.
-    m_pool.start([this, frame, sequence, captureMs, generation]() {
-        const QByteArray packet = encodeFrame(frame, sequence, captureMs);
+    // The pool has one thread, so the effects (and their buffers) are used by one worker at a time.
+    OvFrameEffects *effects = m_effects.get();
+    m_pool.start([this, effects, frame, sequence, captureMs, generation]() {
+        QImage picture = fitFrame(frame);
+        effects->apply(picture, captureMs);
+        const QByteArray packet = encodeFrame(picture, sequence, captureMs);
         QMetaObject::invokeMethod(
             this,
-            [this, packet, generation]() {
+            [this, picture, packet, generation]() {
                 if (generation != m_generation)
                     return;
+                emit framePicked(picture);
                 if (!packet.isEmpty())
                     m_publish(packet);
                 encodeNext();
@@ -102,11 +108,16 @@ void OvVideoSender::encodeNext()
     });
 }
 
+QImage OvVideoSender::fitFrame(const QImage &frame)
+{
+    if (frame.width() > kWidth || frame.height() > kHeight)
+        return frame.scaled(kWidth, kHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return frame;
+}
+
 QByteArray OvVideoSender::encodeFrame(const QImage &frame, quint32 sequence, qint64 captureMs)
 {
-    QImage picture = frame;
-    if (picture.width() > kWidth || picture.height() > kHeight)
-        picture = picture.scaled(kWidth, kHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage picture = fitFrame(frame);
     OvMediaPacket packet;
     packet.kind = OvMediaPacket::Video;
     packet.width = quint16(picture.width());

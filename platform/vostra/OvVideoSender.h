@@ -10,11 +10,13 @@
 #include <memory>
 
 class OvCameraCapture;
+class OvFrameEffects;
 
 // The own camera's video for the channel: takes the camera's pictures through the shared capture,
-// at most kFramesPerSecond of them, and encodes each off the GUI thread as a JPEG of at most
-// kWidth x kHeight in a media packet with sequence number and capture time. While one picture is
-// being encoded only the newest waiting one is kept. GUI thread only.
+// at most kFramesPerSecond of them, and off the GUI thread scales each to at most kWidth x kHeight,
+// applies the effects (beauty, sticker) and encodes it as a JPEG in a media packet with sequence
+// number and capture time. While one picture is being worked on only the newest waiting one is
+// kept. GUI thread only (the effects' settings may be changed from anywhere).
 class OvVideoSender : public QObject
 {
     Q_OBJECT
@@ -38,11 +40,16 @@ public:
     bool hasCapture() const { return m_capture != nullptr; }
     quint32 sentCount() const { return m_sequence; }
 
+    // The effects applied to each picture from the next one on.
+    OvFrameEffects &effects() { return *m_effects; }
+
+    // A picture scaled to fit kWidth x kHeight, as it goes out.
+    static QImage fitFrame(const QImage &frame);
     // One picture as it goes out (scaled to fit kWidth x kHeight, JPEG in a media packet).
     static QByteArray encodeFrame(const QImage &frame, quint32 sequence, qint64 captureMs);
 
 signals:
-    // Each camera picture taken for sending, on the GUI thread (the own view shows it).
+    // Each picture as it is sent, effects applied, on the GUI thread (the own view shows it).
     void framePicked(const QImage &frame);
 
 private:
@@ -51,6 +58,7 @@ private:
     void encodeNext();
 
     std::function<void(const QByteArray &)> m_publish;
+    std::unique_ptr<OvFrameEffects> m_effects;
     QString m_cameraId;
     bool m_running = false;
     std::shared_ptr<OvCameraCapture> m_capture;

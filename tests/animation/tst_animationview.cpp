@@ -1,11 +1,18 @@
 // The animated courseware view and its script bridge on a real page in the real browser plugin,
 // and our lesson player on the stand-in's lesson.
 #include "view/class/normal/courseware/OrvelAnimationCoursewareView.h"
+#include "view/class/normal/courseware/OrvelLiveCoursewareWidget.h"
+#include "view/class/normal/courseware/OrvelPaintBoard.h"
+#include "view/class/normal/courseware/OrvelPaintRepBoard.h"
 #include "view/class/normal/courseware/OrvelWebViewLoader.h"
 #include "view/class/normal/courseware/IOrvelWebView.h"
 #include "view/class/normal/courseware/bridge.h"
 
+#include "app/OrvelAppFacade.h"
+#include "controller/OrvelLiveCoursewareController.h"
 #include "model/OrvelClassMaterial.h"
+#include "model/OrvelLiveCoursewareModel.h"
+#include "utils/OrvelViewIds.h"
 #include "model/OrvelUserInfo.h"
 #include "task/OrvelCopyDirThread.h"
 #include "task/OrvelUnzipThread.h"
@@ -82,6 +89,8 @@ private slots:
     void pointerRoute_data();
     void pointerRoute();
     void boardBand();
+    void boardDrawsOnThePageOnScreen();
+    void lessonBoardInTheCourseware();
 
     void playerFollowsTheClass();
     void playerShowsHostileLessonAsText();
@@ -421,8 +430,9 @@ void TestAnimationView::pointerRoute()
             view.setPenMode(step.mid(1).toInt());
     }
     QCOMPARE(view.isBoardTakingInput(), boardTakes);
-    // Where a click lands: the board, or through it to what lies beneath.
-    QCOMPARE(view.childAt(900, 600) == view.paintBoard(), boardTakes);
+    // Where a click lands: the board (its input layer), or through it to what lies beneath.
+    QWidget *under = view.childAt(900, 600);
+    QCOMPARE(under == view.paintBoard() || view.paintBoard()->isAncestorOf(under), boardTakes);
 }
 
 void TestAnimationView::boardBand()
@@ -433,6 +443,88 @@ void TestAnimationView::boardBand()
     QCOMPARE(view.paintBoard()->geometry(), QRect(0, 100, 1931, 1000));
     view.resize(1000, 300);
     QCOMPARE(view.paintBoard()->geometry(), QRect(0, (300 - 517) / 2, 1000, 517));
+}
+
+void TestAnimationView::boardDrawsOnThePageOnScreen()
+{
+    auto view = openView(probePage(), "{\"pages\":{\"items\":[{},{},{}]}}");
+    view->resize(966, 600);
+    QTRY_VERIFY_WITH_TIMEOUT(view->isLoaded(), 20000);
+    view->gotoPage(2);
+    view->setPenMode(OrvelPaintBoard::PEN_LINE);
+    view->setPenColor(QColor(255, 0, 0));
+    view->setPenWidth(6);
+    QCOMPARE(view->getPenMode(), int(OrvelPaintBoard::PEN_LINE));
+    QSignalSpy shapes(view.get(), &OrvelAnimationCoursewareView::onPaintShape);
+
+    // A line dragged on the band is a shape of the page on screen, in the chosen pen.
+    QWidget *layer = view->paintBoard()->inputLayer();
+    QCOMPARE(layer->size(), QSize(966, 500));
+    QTest::mousePress(layer, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPoint(300, 250), layer->mapToGlobal(QPoint(300, 250)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(layer, &move);
+    QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, QPoint(300, 250));
+    QCOMPARE(shapes.count(), 1);
+    const OrvelPaintShape drawn = shapes.at(0).at(0).value<OrvelPaintShape>();
+    QCOMPARE(drawn.page, 2);
+    QCOMPARE(drawn.type, int(OrvelPaintBoard::PEN_LINE));
+    QCOMPARE(drawn.color, QColor(255, 0, 0));
+    QCOMPARE(drawn.points.first(), QPoint(int(100.0 / 966 * 10000), int(100.0 / 500 * 10000)));
+
+    // Another member's shape is drawn into the band's layer; a page's shapes replace what is there.
+    OrvelPaintShape other = drawn;
+    other.color = QColor(0, 0, 255);
+    other.points = { QPoint(0, 5000), QPoint(10000, 5000) };
+    view->addShape(other);
+    QCOMPARE(view->paintBoard()->shapes().size(), 2); // the own line and the other's
+    QCOMPARE(view->paintBoard()->imageLayer().pixelColor(483, 250), QColor(0, 0, 255));
+    view->setPageShapes({});
+    QVERIFY(view->paintBoard()->shapes().isEmpty());
+    QCOMPARE(view->paintBoard()->imageLayer().pixelColor(483, 250).alpha(), 0);
+}
+
+void TestAnimationView::lessonBoardInTheCourseware()
+{
+    // The courseware pane showing the lesson hands its board the class's shapes and passes the
+    // board's drawings to the courseware controller.
+    OrvelAppFacade &facade = OrvelAppFacade::instance();
+    auto *model = new OrvelLiveCoursewareModel(OrvelViewIds::LIVE_COURSEWARE);
+    facade.registerModel(model);
+    facade.registerController(new OrvelLiveCoursewareController(OrvelViewIds::LIVE_COURSEWARE));
+    {
+        OrvelLiveCoursewareWidget widget;
+        widget.resize(966, 700);
+        widget.show();
+        widget.showMaterialView(false);
+        OrvelAnimationCoursewareView *lesson = widget.animationView();
+        QTRY_VERIFY(lesson->isVisible() && lesson->width() > 100);
+
+        OrvelPaintShape other;
+        other.type = OrvelPaintBoard::PEN_LINE;
+        other.userId = QStringLiteral("9101");
+        other.color = QColor(0, 0, 255);
+        other.size = 4;
+        other.points = { QPoint(0, 5000), QPoint(10000, 5000) };
+        widget.addShape(other);
+        QCOMPARE(lesson->paintBoard()->shapes().size(), 1);
+        widget.setPageShapes({});
+        QVERIFY(lesson->paintBoard()->shapes().isEmpty());
+
+        widget.setPenMode(OrvelPaintBoard::PEN_LINE);
+        QWidget *layer = lesson->paintBoard()->inputLayer();
+        QTest::mousePress(layer, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        QMouseEvent move(QEvent::MouseMove, QPoint(200, 120), layer->mapToGlobal(QPoint(200, 120)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(layer, &move);
+        QTest::mouseRelease(layer, Qt::LeftButton, Qt::NoModifier, QPoint(200, 120));
+        const QVector<OrvelPaintShape> kept = model->getPageShapes(0);
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().userId, QString("30001"));
+        QCOMPARE(kept.first().type, int(OrvelPaintBoard::PEN_LINE));
+    }
+    facade.destroy();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestAnimationView::installPlayerAndLesson()

@@ -1,6 +1,7 @@
 // Screenshots of the animated lesson: the download text before the lesson is there, the stand-in's
 // lesson in the player with a drawing on the board, and the teacher tips pane.
 #include "view/class/normal/courseware/OrvelAnimationCoursewareView.h"
+#include "view/class/normal/courseware/OrvelPaintBoard.h"
 #include "view/class/normal/courseware/OrvelTeacherCourseTips.h"
 #include "view/class/normal/courseware/OrvelWebViewLoader.h"
 #include "view/class/normal/courseware/bridge.h"
@@ -17,6 +18,8 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <cmath>
 
 #include <unistd.h>
 
@@ -79,10 +82,28 @@ void TestScreensAnimation::lessonWithDrawing()
     view.loadWeb(lessonDir + "lesson.json");
     QTRY_VERIFY_WITH_TIMEOUT(view.getBridge()->isPageReady(), 20000);
     view.gotoPage(1);
+    // The teacher's ring round the title and an underline, as they come from the class (a ring
+    // travels as the polyline of its outline).
+    OrvelPaintShape ring;
+    ring.type = 6;
+    ring.color = QColor(242, 30, 30);
+    ring.size = 4;
+    for (int i = 0; i <= 40; ++i) {
+        const double a = 2 * M_PI * i / 40;
+        ring.points << QPoint(2600 + int(2000 * std::cos(a)), 1300 + int(600 * std::sin(a)));
+    }
+    view.addShape(ring);
+    OrvelPaintShape underline = ring;
+    underline.type = 2;
+    underline.points = { QPoint(5500, 8000), QPoint(9000, 8000) };
+    view.addShape(underline);
     QTest::qWait(500); // the page paints
     const QImage shot = view.grab().toImage();
     const QColor stage = shot.pixelColor(shot.width() - 10, shot.height() / 2);
     QVERIFY2(stage.green() > stage.red() + 40 && stage.green() > stage.blue() + 40, qPrintable(stage.name()));
+    const QRect band = view.paintBoard()->geometry();
+    const QColor ink = shot.pixelColor(band.x() + band.width() * 7 / 10, band.y() + band.height() * 8 / 10);
+    QVERIFY2(ink.red() > 200 && ink.green() < 80, qPrintable(ink.name()));
     saveScreenshot(&view, QStringLiteral("animation-lesson"));
 }
 

@@ -1,4 +1,7 @@
 #include "view/class/normal/courseware/OrvelTeacherCourseTips.h"
+#include "view/class/normal/courseware/OrvelLiveCoursewareWidget.h"
+
+#include "../class/ClassFixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +40,7 @@ private slots:
     void savedNotesReplaceThePagesNotes_data();
     void savedNotesReplaceThePagesNotes();
     void openAndLeaveKeepsTwoNotes();
+    void ownNoteIsKeptAtTheService();
 };
 
 void TestTeacherTips::showsTipsOfAPage_data()
@@ -199,6 +203,88 @@ void TestTeacherTips::openAndLeaveKeepsTwoNotes()
     QCOMPARE(tips.size(), 2);
     QCOMPARE(tips.at(0).text, QString("first"));
     QCOMPARE(tips.at(1).text, QString("second"));
+}
+
+void TestTeacherTips::ownNoteIsKeptAtTheService()
+{
+    // The teacher edition in a real class window, against the stand-in service.
+    ClassFixture f;
+    QString error;
+    QVERIFY2(f.startService(&error), qPrintable(error));
+    f.build();
+    QVERIFY(f.signIn(0));
+    const QString classId = QStringLiteral("5000501");
+    QVERIFY(f.joinAndWait(classId));
+    const QString mid = OrvelSessionData::instance().getClassMaterial(classId).mid;
+    QVERIFY(!mid.isEmpty());
+
+    const auto openTips = [&]() -> OrvelTeacherCourseTips * {
+        auto *courseware = f.controller->classWidget()->findChild<OrvelLiveCoursewareWidget *>();
+        if (!courseware)
+            return nullptr;
+        courseware->setMaterialType(0);
+        if (courseware->isTipsShown())
+            courseware->onTipsClicked();
+        courseware->onTipsClicked();
+        return courseware->isTipsShown() ? courseware->tips() : nullptr;
+    };
+    const auto leaveEdit = [](OrvelTeacherCourseTips *pane) {
+        pane->addTipsEdit()->setFocus();
+        QTRY_VERIFY(pane->addTipsEdit()->hasFocus());
+        pane->addTipsEdit()->clearFocus();
+    };
+
+    // Page 1 opens with the service's teachers' tips and the own note it keeps.
+    OrvelTeacherCourseTips *pane = openTips();
+    QVERIFY(pane);
+    f.controller->classWidget()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.controller->classWidget()));
+    QCOMPARE(pane->page(), 1);
+    QCOMPARE(pane->labTips()->text(), QString("Greet the student\nWarm-up question"));
+    QCOMPARE(pane->addTipsEdit()->toPlainText(), QString("Ask about the weekend"));
+
+    // A note written and left: one save at the service; leaving it again unchanged sends nothing.
+    pane->addTipsEdit()->setFocus();
+    QTRY_VERIFY(pane->addTipsEdit()->hasFocus());
+    pane->addTipsEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane->addTipsEdit(), " and the trip");
+    pane->addTipsEdit()->clearFocus();
+    QTRY_COMPARE(f.standin.requestsTo("/PcClass/saveSelfTip").size(), 1);
+    const StandInService::Request saved = f.standin.requestsTo("/PcClass/saveSelfTip").first();
+    QCOMPARE(saved.field("mid"), mid);
+    QCOMPARE(saved.field("page_no"), QString("1"));
+    QCOMPARE(saved.field("txt"), QString("Ask about the weekend and the trip"));
+    QCOMPARE(saved.field("type"), QString("0"));
+    leaveEdit(pane);
+    QTest::qWait(200);
+    QCOMPARE(f.standin.requestsTo("/PcClass/saveSelfTip").size(), 1);
+
+    // In the class again: the note comes back from the service.
+    f.controller->quitClass();
+    QTRY_VERIFY(!f.controller->classWidget());
+    QVERIFY(f.joinAndWait(classId));
+    pane = openTips();
+    QVERIFY(pane);
+    QCOMPARE(pane->addTipsEdit()->toPlainText(), QString("Ask about the weekend and the trip"));
+
+    // Two own notes of the page stay as they are over opening and leaving the pane.
+    OrvelClassMaterial material = OrvelSessionData::instance().getClassMaterial(classId);
+    material.tips[1] = { tip(1, "Greet the student"), tip(2, "first"), tip(2, "second"), tip(2, "lesson", 1) };
+    OrvelSessionData::instance().setClassMaterial(classId, material);
+    for (int round = 0; round < 2; ++round) {
+        pane = openTips();
+        QVERIFY(pane);
+        QCOMPARE(pane->addTipsEdit()->toPlainText(), QString("first\nsecond"));
+        leaveEdit(pane);
+    }
+    QTest::qWait(200);
+    QCOMPARE(f.standin.requestsTo("/PcClass/saveSelfTip").size(), 1);
+    const QList<OrvelTeachcherTip> after = OrvelSessionData::instance().getClassMaterial(classId).tips.value(1);
+    QCOMPARE(after.size(), 4);
+    QCOMPARE(after.at(1).text, QString("first"));
+    QCOMPARE(after.at(2).text, QString("second"));
+    f.controller->quitClass();
+    f.tearDown();
 }
 
 QTEST_MAIN(TestTeacherTips)

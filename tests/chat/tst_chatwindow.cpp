@@ -5,6 +5,7 @@
 #include "ChatFixture.h"
 
 #include "EventRecorder.h"
+#include "TestPictures.h"
 #include "TestSupport.h"
 
 #include "app/OrvelEvents.h"
@@ -211,6 +212,42 @@ private slots:
         QCOMPARE(b->showImageFile, own);
         QVERIFY(!b->labelMessage->pixmap(Qt::ReturnByValue).isNull());
         QCOMPARE(fixture.standin.requestsTo(QStringLiteral("/files/cached.png")).size(), 0);
+    }
+
+    // Others' pictures beyond the download cap or the pixel cap never show and never open the
+    // viewer; a download over the cap leaves no file behind.
+    void picturesOverTheCapsShowNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("over the download cap") << "huge.png" << false;
+        QTest::newRow("over the pixel cap") << "wide.png" << true;
+    }
+    void picturesOverTheCapsShowNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, stored);
+        if (stored)
+            QVERIFY(!fixture.standin.publishFile(name, TestPictures::pngDeclaring(20000, 20000)).isEmpty());
+        else
+            QVERIFY(!fixture.standin.publishGenerated(name, OrvelImageUtils::kMaxImageBytes + 1).isEmpty());
+        const QString url = fixture.standin.httpBase() + QStringLiteral("/files/") + name;
+        const QString cached = OrvelImageUtils::localPathFor(url);
+        QFile::remove(cached);
+        QSignalSpy done(&OrvelImageUtils::instance(), &OrvelImageUtils::onImageDownload);
+        QSignalSpy failed(&OrvelImageUtils::instance(), &OrvelImageUtils::onImageDownloadFail);
+        receive(IM_IMAGE_CHAT, {{"url", url}, {"type", "png"}});
+        QTRY_COMPARE_WITH_TIMEOUT(done.count() + failed.count(), 1, 15000);
+        QCOMPARE(done.count(), stored ? 1 : 0);
+        QCOMPARE(QFile::exists(cached), stored);
+
+        auto *left = row<WidgetMessageItemLeft>(0);
+        QVERIFY(left->labelMessage->pixmap(Qt::ReturnByValue).isNull());
+        QCOMPARE(left->showImageFile, url);
+        QSignalSpy viewer(window.get(), &OrvelLiveChatWidget::sigImageViewer);
+        QTest::mouseClick(window->listWidget->viewport(), Qt::LeftButton, {},
+                          window->listWidget->visualItemRect(window->listWidget->item(0)).center());
+        QCOMPARE(viewer.count(), 0);
     }
 
     void unknownLineKindLeavesTheRowEmpty()

@@ -475,7 +475,9 @@ void tst_classcontroller::fileNamesFromTheAnswerStayInTheirFolders()
     QVERIFY(!m.videos.at(0).downloaded);
     QVERIFY(m.videos.at(1).downloaded);
     // The cached video is not fetched again; the missing one arrives in the video folder.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m.videos.at(0).localPath).size() == 64 * 1024, 15000);
+    const qint64 served = QFileInfo(f.standin.filesDir() + "/video-7001-1.mp4").size();
+    QVERIFY(served > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m.videos.at(0).localPath).size() == served, 15000);
     const auto fetched = f.standin.requestsTo("/files/video-7001-2.mp4");
     QVERIFY(fetched.isEmpty());
     const OrvelUserInfo *teacher = OrvelSessionData::instance().getUser("9101");

@@ -669,6 +669,8 @@ void TestCoursewareMessages::hostileMessagesChangeNothing_data()
     QTest::newRow("411 seconds 3601") << 411 << QVariantMap{{"seconds", 3601}};
     QTest::newRow("411 seconds NaN") << 411 << QVariantMap{{"seconds", nan}};
     QTest::newRow("502 x NaN") << 502 << QVariantMap{{"x", nan}, {"y", 0.1}, {"width", 0.1}, {"height", 0.1}, {"isOn", true}};
+    QTest::newRow("502 x not a number") << 502 << QVariantMap{{"x", "a"}, {"y", 0.1}, {"width", 0.1}, {"height", 0.1}, {"isOn", true}};
+    QTest::newRow("502 height missing") << 502 << QVariantMap{{"x", 0.1}, {"y", 0.1}, {"width", 0.1}, {"isOn", true}};
     QTest::newRow("502 width infinite")
         << 502 << QVariantMap{{"x", 0.1}, {"y", 0.1}, {"width", std::numeric_limits<double>::infinity()}, {"height", 0.1}, {"isOn", true}};
     QTest::newRow("402 hand control for another") << 402 << QVariantMap{{"type", 32}, {"enabled", 1}, {"uid", kStudent}};

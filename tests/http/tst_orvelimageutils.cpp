@@ -3,6 +3,7 @@
 #include "DeployStandIn.h"
 #include "StallServer.h"
 #include "StandInService.h"
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "http/OrvelHttpTiming.h"
 #include "http/OrvelImageUtils.h"
@@ -12,34 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QtEndian>
-#include <zlib.h>
 
-namespace {
-// A real PNG file whose header declares width x height; its one compressed row is all the
-// pixel data there is, so the file stays tiny however large it claims to be.
-QByteArray pngDeclaring(quint32 width, quint32 height)
-{
-    auto chunk = [](const QByteArray &type, const QByteArray &data) {
-        QByteArray out(4, 0);
-        qToBigEndian<quint32>(quint32(data.size()), out.data());
-        out += type + data;
-        QByteArray crc(4, 0);
-        qToBigEndian<quint32>(quint32(crc32(crc32(0, reinterpret_cast<const Bytef *>(type.constData()), 4),
-                                            reinterpret_cast<const Bytef *>(data.constData()), uInt(data.size()))),
-                              crc.data());
-        return out + crc;
-    };
-    QByteArray ihdr(13, 0);
-    qToBigEndian<quint32>(width, ihdr.data());
-    qToBigEndian<quint32>(height, ihdr.data() + 4);
-    ihdr[8] = 8; // bit depth
-    ihdr[9] = 2; // RGB
-    const QByteArray row(1 + 3 * int(qMin<quint32>(width, 4096)), 0);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", qCompress(row).mid(4))
-        + chunk("IEND", QByteArray());
-}
-} // namespace
+using TestPictures::pngDeclaring;
 
 // The image cache against the stand-in: one download per URL, broadcast results, files on disk.
 class tst_OrvelImageUtils : public QObject

@@ -61,4 +61,11 @@ inline OrvelLoginInfo form(const QString &user, const QString &password, int rem
     return info;
 }
 
+// Frees what controller() registered (call from cleanupTestCase): the facade would otherwise keep
+// the sign-in objects, and the sanitizer build counts them as leaks.
+inline void release()
+{
+    OrvelAppFacade::instance().destroy();
+}
+
 } // namespace LoginFixture

@@ -34,6 +34,7 @@ class tst_loginwidget : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void formLayout();
@@ -59,6 +60,11 @@ private:
     StandInService standin;
     std::unique_ptr<OrvelLoginWidget> window;
 };
+
+void tst_loginwidget::cleanupTestCase()
+{
+    LoginFixture::release();
+}
 
 void tst_loginwidget::initTestCase()
 {

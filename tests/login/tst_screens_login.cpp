@@ -19,6 +19,7 @@ class tst_screens_login : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void signInWindow_data();
     void signInWindow();
@@ -30,6 +31,11 @@ private:
     StandInService standin;
     QString outDir;
 };
+
+void tst_screens_login::cleanupTestCase()
+{
+    LoginFixture::release();
+}
 
 void tst_screens_login::initTestCase()
 {

@@ -1,6 +1,8 @@
 // The stand-in's sample answers, as the client's parsers will read them: keys, JSON types,
 // dates around a fixed "today", real courseware archives, PDFs and pictures, sessions by role.
 #include "StandInService.h"
+#include "TestSupport.h"
+#include "view/class/normal/courseware/OrvelPdfDocument.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -54,6 +56,7 @@ private slots:
     void sessionsAreKeptApartByRole();
     void answerOverrideAndChatPicture();
     void classInformationForJoining();
+    void oddCoursewareAndOneListenerFaults();
 
 private:
     QByteArray call(const QString& url, const QByteArray& method = "GET", const QByteArray& form = QByteArray(),
@@ -390,7 +393,9 @@ void tst_standin_api::classInformationForJoining()
     QCOMPARE(videos.size(), 2);
     for (const QJsonValue& video : videos) {
         const QByteArray main = call(video.toObject().value("video").toString());
-        QCOMPARE(main.size(), 64 * 1024);
+        QCOMPARE(main.mid(4, 4), QByteArray("ftyp")); // an MP4 file
+        QVERIFY(video.toObject().value("video").toString().startsWith(m_standin.httpBase() + "/files/"));
+        QVERIFY(video.toObject().value("video_bak").toString().startsWith(m_standin.httpBase() + "/backup/"));
         QCOMPARE(call(video.toObject().value("video_bak").toString()), main);
         QVERIFY(!video.toObject().value("id").toString().isEmpty());
     }
@@ -407,6 +412,64 @@ void tst_standin_api::classInformationForJoining()
     signIn("/new/NV1", "/PcStudents/login", StandInService::student());
     QCOMPARE(api("/new/NV1/PcClass/classInfo", query).value("data").toObject().value("begin_time").toString(),
              data.value("begin_time").toString());
+}
+
+void tst_standin_api::oddCoursewareAndOneListenerFaults()
+{
+    signIn("/new/NV1", "/PcStudents/login", StandInService::student());
+    const auto material = [this](const char* classId) {
+        return api("/new/NV1/PcClass/classInfo", QUrlQuery { { "cid", classId } })
+            .value("data").toObject().value("material").toObject();
+    };
+    // No PDF: empty addresses and digest; with or without a lesson.
+    for (const char* classId : { "5009004", "5009007" }) {
+        const QJsonObject odd = material(classId);
+        for (const char* key : { "mainurl", "backurl", "md5" })
+            QVERIFY2(odd.value(key).toString().isEmpty(), key);
+        QCOMPARE(odd.contains("animation_course"), QByteArray(classId) == "5009004");
+    }
+
+    // Twelve pages, each with its own band colour across the middle.
+    const QJsonObject both = material("5009005");
+    const QString pdfPath
+        = TestSupport::writeFile(TestSupport::testTmpDir() + "/bands.pdf", call(both.value("mainurl").toString()));
+    OrvelPdfDocument document;
+    QVERIFY(document.open(pdfPath));
+    QCOMPARE(document.pageCount(), 12);
+    const QRgb bands[] = { 0xe04040, 0x40a040, 0x4060e0, 0xe0a020 };
+    for (int page = 0; page < 4; ++page) {
+        const QImage image = document.renderPage(page, 306, 396);
+        QVERIFY(!image.isNull());
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 2);
+        QVERIFY2(qAbs(centre.red() - qRed(bands[page])) + qAbs(centre.green() - qGreen(bands[page]))
+                         + qAbs(centre.blue() - qBlue(bands[page])) < 12,
+                 qPrintable(QString("page %1: %2").arg(page + 1).arg(centre.name())));
+    }
+
+    // The damaged lesson matches its digest but is no zip; the other climbs out of its folder.
+    const QJsonObject damaged = both.value("animation_course").toObject();
+    const QByteArray cut = call(damaged.value("main_url").toString());
+    QCOMPARE(QString(QCryptographicHash::hash(cut, QCryptographicHash::Md5).toHex()), damaged.value("file_md5").toString());
+    QBuffer cutBuffer;
+    cutBuffer.setData(cut);
+    QuaZip cutZip(&cutBuffer);
+    QVERIFY(!cutZip.open(QuaZip::mdUnzip));
+    QBuffer escapingBuffer;
+    escapingBuffer.setData(call(material("5009006").value("animation_course").toObject().value("main_url").toString()));
+    QuaZip escaping(&escapingBuffer);
+    QVERIFY(escaping.open(QuaZip::mdUnzip));
+    QVERIFY(escaping.getFileNameList().contains("../escaped-7006.txt"));
+    QVERIFY(escaping.getFileNameList().contains("lesson.json"));
+
+    // A knob for one listener leaves the other one answering.
+    QVERIFY(m_standin.setFault({ { "path", "/files/lesson-7003.pdf" }, { "scheme", "https" }, { "status", 404 } }));
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    call(m_standin.httpsBase() + "/files/lesson-7003.pdf", "GET", QByteArray(), &error);
+    QCOMPARE(error, QNetworkReply::ContentNotFoundError);
+    error = QNetworkReply::NoError;
+    QVERIFY(call(m_standin.httpBase() + "/files/lesson-7003.pdf", "GET", QByteArray(), &error).startsWith("%PDF"));
+    QCOMPARE(error, QNetworkReply::NoError);
+    QVERIFY(!m_standin.setFault({ { "path", "/files/lesson-7003.pdf" }, { "scheme", "ftp" } }));
 }
 
 QTEST_MAIN(tst_standin_api)

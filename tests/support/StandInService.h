@@ -81,7 +81,7 @@ public:
     bool releaseHangs(); // ends the requests held by a `hang` knob
     // A fault knob, e.g. {{"path", "/new/NV1/Public/allNotice"}, {"errorCode", 500}, {"count", 1}}.
     // Keys: path, prefix, count, delayMs, hang, status, body, contentType, errorCode, errorMsg,
-    // redirect, closeAfterBytes, throttleBytesPerSecond.
+    // redirect, closeAfterBytes, throttleBytesPerSecond, scheme ("http" or "https": that listener only).
     bool setFault(const QJsonObject& fault);
     bool setToday(const QString& date); // empty: follow the clock again
     // Replaces the `data` of an endpoint's answer, e.g. ("/Public/orvelVersion", {...}).

@@ -88,6 +88,38 @@ QPoint firstJoinButton(const QString &window)
     return QPoint();
 }
 
+QRect teacherStartClassButton(const QImage &home)
+{
+    const QRgb coral = qRgb(0xf0, 0x64, 0x50);
+    const int leftColumn = 300;
+    const QImage image = home.convertToFormat(QImage::Format_RGB32);
+    const auto is = [&image, coral](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height()
+            && (image.pixel(x, y) & 0xffffff) == (coral & 0xffffff);
+    };
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = leftColumn; x < image.width(); ++x) {
+            run = is(x, y) ? run + 1 : 0;
+            if (run == 100) {
+                // Below the rounded corners the run starts at the button's left edge.
+                int left = x - run + 1;
+                while (is(left - 1, y + 10))
+                    --left;
+                return QRect(left, y - 1, 120, 40);
+            }
+        }
+    }
+    return QRect();
+}
+
+bool clickOnScreen(const QPoint &at)
+{
+    run({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    return run({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                QStringLiteral("click"), QStringLiteral("1")});
+}
+
 bool clickAt(const QString &window, int x, int y)
 {
     run({QStringLiteral("windowfocus"), window}); // without a window manager the click decides

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -24,10 +25,18 @@ QString newWindow(qint64 pid, const QStringList &known);
 bool clickAt(const QString &window, int x, int y);
 inline bool clickAt(const QString &window, const QPoint &at) { return clickAt(window, at.x(), at.y()); }
 
+// Clicks the left button at a point of the screen (global coordinates), e.g. a place the program logged.
+bool clickOnScreen(const QPoint &at);
+
 // The middle of the first enabled "Start Class" button of the student's home window (its own blue,
 // #55AAF5) in reading order, found in a picture of the window as the X server shows it; a null
 // point when there is none.
 QPoint firstJoinButton(const QString &window);
+
+// The teacher's home window: its "Start Class" button (the first row right of the 300 px left
+// column with 100 pixels of its coral, #F06450, side by side; "Memo" has only a coral border), as a
+// 120 x 40 rectangle in the picture; null when there is none.
+QRect teacherStartClassButton(const QImage &home);
 
 // Signs in on the program's sign-in window by real input: a click into the account box, the
 // account typed, Tab, the password typed, Return.

@@ -68,26 +68,6 @@ QRect clockButton(const QImage &image, QRgb *look)
     return best < 0 ? QRect() : QRect(kLeftColumn / 2 - 100, best - 1, 200, 55);
 }
 
-// Start Class: the first row right of the left column with 100 coral pixels side by side (Memo
-// has only a coral border and text). Its rectangle, 120 x 40.
-QRect startClassButton(const QImage &image)
-{
-    for (int y = 0; y < image.height(); ++y) {
-        int run = 0;
-        for (int x = kLeftColumn; x < image.width(); ++x) {
-            run = is(image, x, y, kCoral) ? run + 1 : 0;
-            if (run == 100) {
-                // Below the rounded corners the run starts at the button's left edge.
-                int left = x - run + 1;
-                while (is(image, left - 1, y + 10, kCoral))
-                    --left;
-                return QRect(left, y - 1, 120, 40);
-            }
-        }
-    }
-    return QRect();
-}
-
 QString readAll(const QString &path)
 {
     QFile file(path);
@@ -182,7 +162,7 @@ void tst_teacher_e2e::teacherSignsInClocksInOpensMemoAndStartsClass()
     QRgb look = 0;
     QTRY_VERIFY_WITH_TIMEOUT((clock = clockButton(shot = grab(home), &look)).isValid() && look == kCoral, 20000);
     QRect start;
-    QTRY_VERIFY_WITH_TIMEOUT((start = startClassButton(shot = grab(home))).isValid(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT((start = XdoTool::teacherStartClassButton(shot = grab(home))).isValid(), 20000);
     saveShot(shot, "teacher_e2e_home");
     const int listTop = runDown(shot, 30, kWhite, 20, clock.bottom() + 1);
     QVERIFY(listTop > clock.bottom());

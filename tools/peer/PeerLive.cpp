@@ -7,6 +7,8 @@
 
 #include "IOvLiveEngine.h"
 #include "OvCpuVideoRender.h"
+
+#include <QSaveFile>
 #include "OvLiveEngineManager.h"
 #include "OvLocalLiveEngine.h"
 #include "OvVideoReceiver.h"
@@ -173,6 +175,8 @@ bool PeerLive::command(const QJsonObject &line)
         m_engine->muteLocalAudio(what.startsWith(QLatin1String("mute")));
     } else if (what == QLatin1String("leave")) {
         leave();
+    } else if (what == QLatin1String("snapshot")) {
+        return snapshot(line.value(QStringLiteral("uid")).toString(), line.value(QStringLiteral("path")).toString());
     } else if (what == QLatin1String("switch")) {
         const int type = line.value(QStringLiteral("engineType")).toInt();
         if (!ovIsLiveEngineType(type)) {
@@ -188,6 +192,32 @@ bool PeerLive::command(const QJsonObject &line)
         printError(QStringLiteral("unknown engine command"));
         return false;
     }
+    return true;
+}
+
+bool PeerLive::snapshot(const QString &uid, const QString &path)
+{
+    // The member's newest picture as it was drawn here, written whole or not at all.
+    const OvCpuVideoRender *view = m_views.value(uid);
+    const QImage frame = view ? view->currentFrame() : QImage();
+    if (frame.isNull()) {
+        printError(QStringLiteral("no picture of that member"));
+        return false;
+    }
+    if (path.isEmpty() || !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        printError(QStringLiteral("snapshot needs a path ending in .png"));
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !frame.save(&file, "PNG") || !file.commit()) {
+        printError(QStringLiteral("cannot write the snapshot"));
+        return false;
+    }
+    QJsonObject line = eventOf("live-snapshot", uid);
+    line.insert(QStringLiteral("path"), path);
+    line.insert(QStringLiteral("width"), frame.width());
+    line.insert(QStringLiteral("height"), frame.height());
+    PeerMember::print(line);
     return true;
 }
 

@@ -24,8 +24,10 @@ class PeerSound;
 //   {"event":"live-quality","uid":U,"tx":N,"rx":N}  at most once a second per member
 //   {"event":"live-disconnected"}, {"event":"live-resumed"}
 //   {"event":"live-switched","engineType":T}
+//   {"event":"live-snapshot","uid":U,"path":P,"width":W,"height":H}
 // Commands (stdin, {"engine": ...}): "mute-camera", "unmute-camera", "mute-mic", "unmute-mic",
-// "leave", "join", and "switch" with "engineType" 1 or 2; the sound commands of PeerSound.
+// "leave", "join", "switch" with "engineType" 1 or 2, "snapshot" with "uid" and "path" (a member's
+// newest picture written as PNG); the sound commands of PeerSound.
 class PeerLive : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ public:
 private:
     void attach();
     void detach();
+    bool snapshot(const QString &uid, const QString &path);
     void onMemberJoined(const QString &uid);
     void onFrame(const QString &uid);
     void flushCounts();

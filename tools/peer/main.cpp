@@ -4,6 +4,7 @@
 //              [--mic-tone <Hz> | --mic-file <sound file>] [--record <WAV file>]
 #include "PeerMember.h"
 
+#include "app/OrvelStartup.h"
 #include "utils/OrvelDeployConfig.h"
 
 #include "OvTestCamera.h"
@@ -76,6 +77,8 @@ int main(int argc, char *argv[])
         fprintf(stderr, "cannot read the deployment file %s\n", qPrintable(parser.value(deploy)));
         return 2;
     }
+    // With [live] test_face the peer's generated picture shows the drawn face too.
+    OrvelStartup::applyEffectSettings();
     PeerMember peer(options);
     peer.start();
     return app.exec();

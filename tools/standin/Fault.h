@@ -10,6 +10,7 @@ struct Fault
     int id = 0;
     std::string path;
     bool prefix = false;
+    std::string scheme; // "http" or "https": only that listener; empty: both
     int remaining = 0; // answers it still applies to; 0 = until reset
 
     int delayMs = 0;

@@ -14,12 +14,12 @@ void FaultTable::clear()
     m_faults.clear();
 }
 
-std::optional<Fault> FaultTable::take(const std::string& path)
+std::optional<Fault> FaultTable::take(const std::string& path, const std::string& scheme)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_faults.rbegin(); it != m_faults.rend(); ++it) {
         const bool matches = it->prefix ? path.compare(0, it->path.size(), it->path) == 0 : path == it->path;
-        if (!matches)
+        if (!matches || (!it->scheme.empty() && it->scheme != scheme))
             continue;
         Fault fault = *it;
         if (it->remaining > 0 && --it->remaining == 0)

@@ -12,8 +12,9 @@ class FaultTable
 public:
     int add(Fault fault);
     void clear();
-    // The knob for this path, counted as used once; none when no knob matches.
-    std::optional<Fault> take(const std::string& path);
+    // The knob for this path on the listener of this scheme, counted as used once; none when no
+    // knob matches.
+    std::optional<Fault> take(const std::string& path, const std::string& scheme);
     std::vector<Fault> list() const;
 
 private:

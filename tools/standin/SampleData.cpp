@@ -49,6 +49,13 @@ const std::vector<Material>& materials()
           { "voice-7002-1.wav" },
           { { "video-7002-1.mp4", "Family tree" } } },
         { "7003", "Phonics", "Level 1", "Short vowels", "", "", "lesson-7003.pdf", {}, {} },
+        // Odd materials of the extra classes.
+        { "7004", "Phonics", "Level 1", "Long vowels", "lesson-7004.zip", "Long vowels", "", {}, {} },
+        { "7005", "Phonics", "Level 1", "Damaged lesson", "lesson-7005.zip", "Damaged lesson", "lesson-7005.pdf", {},
+          {}, {}, Material::Archive::Damaged },
+        { "7006", "Phonics", "Level 1", "Escaping lesson", "lesson-7006.zip", "Escaping lesson", "lesson-7006.pdf",
+          {}, {}, {}, Material::Archive::Escaping },
+        { "7007", "Phonics", "Level 1", "No materials", "", "", "", {}, {} },
     };
     return list;
 }
@@ -123,8 +130,25 @@ const Material& materialOf(const ClassPlan& plan)
     return materials()[size_t(plan.material)];
 }
 
+const std::vector<ClassPlan>& extraClasses()
+{
+    static const std::vector<ClassPlan> list = {
+        { "5009004", 0, 12, 0, "1", "11", "0", 25, false, false, 0, 3, "1" },
+        { "5009005", 0, 12, 0, "1", "11", "0", 25, false, false, 0, 4, "1" },
+        { "5009006", 0, 12, 0, "1", "11", "0", 25, false, false, 0, 5, "1" },
+        { "5009007", 0, 12, 0, "1", "11", "0", 25, false, false, 0, 6, "1" },
+    };
+    return list;
+}
+
 bool findClass(const std::string& id, ClassPlan* plan)
 {
+    for (const ClassPlan& extra : extraClasses()) {
+        if (extra.id == id) {
+            *plan = extra;
+            return true;
+        }
+    }
     char* end = nullptr;
     const long value = std::strtol(id.c_str(), &end, 10);
     if (id.empty() || *end != '\0')

@@ -49,6 +49,10 @@ struct Material
     // is served as /voices/a/b.wav, so two voices can end in one file name; ".mp3" files are
     // the MP3 made at build time.
     std::vector<std::string> voiceNames = {};
+    // What the lesson archive holds: a real lesson, a truncated one, or a lesson with an entry
+    // that climbs out of its folder ("../").
+    enum class Archive { Lesson, Damaged, Escaping };
+    Archive archive = Archive::Lesson;
 };
 
 struct ClassPlan
@@ -83,6 +87,10 @@ constexpr int lastClassDay = 14;
 std::vector<ClassPlan> classesOfDay(int dayOffset);
 const TeacherInfo& teacherOf(const ClassPlan& plan);
 const Material& materialOf(const ClassPlan& plan);
+
+// Classes outside the schedule, reachable only by their id: odd materials for courseware tests
+// (no PDF, a damaged lesson, a lesson with a "../" entry, nothing at all).
+const std::vector<ClassPlan>& extraClasses();
 
 // The class with this id, when the id names one.
 bool findClass(const std::string& id, ClassPlan* plan);

@@ -141,30 +141,51 @@ std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entr
     return out;
 }
 
-std::string makePdf(const std::vector<std::string>& lines)
+uint32_t pdfBandColour(int page)
 {
-    std::ostringstream stream;
-    stream << "BT /F1 18 Tf 60 740 Td 24 TL\n";
-    for (const std::string& line : lines) {
+    // Far apart in hue and brightness, none of them grey or white.
+    static const uint32_t colours[12] = { 0xe04040, 0x40a040, 0x4060e0, 0xe0a020, 0xa040c0, 0x20b0b0,
+                                          0xf07080, 0x806020, 0x90d030, 0x203080, 0xff6000, 0x008060 };
+    return colours[((page - 1) % 12 + 12) % 12];
+}
+
+std::string makePdf(const std::vector<std::string>& lines, int pages)
+{
+    if (pages < 1)
+        pages = 1;
+    const auto escape = [](const std::string& line) {
         std::string escaped;
         for (char c : line) {
             if (c == '(' || c == ')' || c == '\\')
                 escaped.push_back('\\');
             escaped.push_back(c);
         }
-        stream << "(" << escaped << ") Tj T*\n";
-    }
-    stream << "ET\n";
-    const std::string content = stream.str();
-
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        "/Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        return escaped;
     };
+    // Objects: 1 catalog, 2 page tree, 3 font, then per page its page object and its content.
+    std::vector<std::string> objects = { "<< /Type /Catalog /Pages 2 0 R >>", std::string(),
+                                         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>" };
+    std::string kids;
+    for (int page = 1; page <= pages; ++page) {
+        const uint32_t colour = pdfBandColour(page);
+        char fill[64];
+        std::snprintf(fill, sizeof fill, "%.3f %.3f %.3f rg\n", ((colour >> 16) & 0xff) / 255.0,
+                      ((colour >> 8) & 0xff) / 255.0, (colour & 0xff) / 255.0);
+        std::ostringstream stream;
+        stream << fill << "0 250 612 300 re f\n0 g\n";
+        stream << "BT /F1 18 Tf 60 740 Td 24 TL\n";
+        for (const std::string& line : lines)
+            stream << "(" << escape(line) << ") Tj T*\n";
+        stream << "(Page " << page << " of " << pages << ") Tj T*\n";
+        stream << "ET\n";
+        const std::string content = stream.str();
+        const size_t pageObject = objects.size() + 1;
+        kids += (kids.empty() ? "" : " ") + std::to_string(pageObject) + " 0 R";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents "
+                          + std::to_string(pageObject + 1) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>";
     std::string out = "%PDF-1.4\n";
     std::vector<size_t> offsets;
     for (size_t i = 0; i < objects.size(); ++i) {

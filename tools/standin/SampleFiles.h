@@ -30,8 +30,14 @@ private:
 // A zip archive (entries stored uncompressed) holding the given name/content pairs.
 std::string makeZip(const std::vector<std::pair<std::string, std::string>>& entries);
 
-// A valid one-page PDF document showing the given ASCII lines.
-std::string makePdf(const std::vector<std::string>& lines);
+// A valid PDF document of A4-like pages: each page shows the given ASCII lines, its number
+// ("Page n of m") and, across its middle, a band of its own colour (pdfBandColour), so a
+// screen grab tells the pages apart.
+std::string makePdf(const std::vector<std::string>& lines, int pages = 1);
+// The band colour (0xRRGGBB) of page n, counting from 1; the colours repeat after 12 pages.
+uint32_t pdfBandColour(int page);
+// The page count of the sample PDFs of the class materials.
+constexpr int samplePdfPages = 12;
 
 // A width x height RGB PNG picture with a simple pattern in the given colours.
 std::string makePng(int width, int height, uint32_t rgbA, uint32_t rgbB);

@@ -132,7 +132,13 @@ bool ServiceApi::prepare(std::string* error)
                                        { "pages", QJsonObject { { "items", items } } } };
             entries.emplace_back("lesson.json", QJsonDocument(lesson).toJson().toStdString());
             entries.emplace_back("assets/readme.txt", "Sample lesson " + material.mid + "\n");
-            files.emplace_back(material.animationFile, SampleFiles::makeZip(entries));
+            if (material.archive == SampleData::Material::Archive::Escaping)
+                entries.emplace_back("../escaped-" + material.mid + ".txt", "outside the lesson folder\n");
+            std::string archive = SampleFiles::makeZip(entries);
+            // Cut before the central directory: no unzip tool can read it, yet the digest matches.
+            if (material.archive == SampleData::Material::Archive::Damaged)
+                archive.resize(archive.size() / 2);
+            files.emplace_back(material.animationFile, archive);
         }
         for (size_t i = 0; i < material.voiceFiles.size(); ++i) {
             std::string stored = material.voiceFiles[i];
@@ -148,16 +154,21 @@ bool ServiceApi::prepare(std::string* error)
             }
             files.emplace_back(stored, content);
         }
-        // Class videos: only fetched into the cache so far, so reproducible bytes stand in for them.
-        uint64_t seed = 7000;
-        for (const auto& video : material.videos) {
-            std::string bytes(64 * 1024, '\0');
-            SampleFiles::generatedBytes(++seed + std::stoul(material.mid), 0, &bytes[0], bytes.size());
-            files.emplace_back(video.first, bytes);
+        // Class videos: every one is the sample MP4 (5 s of colour bars with a tone).
+        if (!material.videos.empty()) {
+            std::string video;
+            if (!SampleFiles::readFile(TARVO_STANDIN_SAMPLE_MP4, &video)) {
+                *error = std::string("cannot read ") + TARVO_STANDIN_SAMPLE_MP4;
+                return false;
+            }
+            for (const auto& entry : material.videos)
+                files.emplace_back(entry.first, video);
         }
-        files.emplace_back(material.pdfFile,
-                           SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
-                                                  "Material " + material.mid }));
+        if (!material.pdfFile.empty())
+            files.emplace_back(material.pdfFile,
+                               SampleFiles::makePdf({ material.cname + " - " + material.tname, material.mname,
+                                                      "Material " + material.mid },
+                                                    SampleFiles::samplePdfPages));
     }
     const uint32_t colours[][2] = { { 0x5bb5d1, 0xe2f7fd }, { 0xea688e, 0xfde2ea }, { 0x55aaf5, 0xf5e9c8 } };
     int index = 0;
@@ -342,6 +353,13 @@ std::string ServiceApi::backupBaseUrl(const Incoming& in) const
     return baseUrl(in);
 }
 
+std::string ServiceApi::videoBaseUrl(const Incoming& in) const
+{
+    if (m_httpPort > 0)
+        return "http://" + hostName(in.host) + ":" + std::to_string(m_httpPort);
+    return baseUrl(in);
+}
+
 QJsonValue ServiceApi::fileUrl(const Incoming& in, const std::string& file) const
 {
     return file.empty() ? QJsonValue(QString()) : QJsonValue(q(baseUrl(in) + "/files/" + file));
@@ -364,6 +382,8 @@ Answer ServiceApi::handle(const Incoming& in)
         return envelope(path, QJsonObject { { "line", "ok" } });
     if (startsWith(path, "/files/") && (in.method == "GET" || in.method == "HEAD"))
         return serveFile(path.substr(7));
+    if (startsWith(path, "/backup/") && (in.method == "GET" || in.method == "HEAD"))
+        return serveFile(path.substr(8)); // the class videos' backup line: same files, own path
     if (startsWith(path, "/voices/") && (in.method == "GET" || in.method == "HEAD")) {
         // A voice in a folder of its own: stored flat, the folder joined to the name by "-".
         std::string stored = path.substr(8);
@@ -485,7 +505,18 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              }
              return api.envelope(call.apiPath, QJsonObject { { "clock_time", QString::number(nowSeconds()) } });
          } },
-        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, acknowledge },
+        { "/PcTeacher/getFaceBeautyConfig", "GET", -2, [](ServiceApi& api, const Call& call) {
+             // Every level the program reads, the five filters and the one selected.
+             const QJsonObject blur { { "accurate_beauty", 1 }, { "heavy_level", 1 }, { "blur_level", 4.5 } };
+             const QJsonObject shape { { "face_shape", 3 }, { "eye_enlarging", 0.4 }, { "cheek_thinning", 0.3 },
+                 { "intensity_forehead", 0.3 }, { "intensity_mouth", 0.4 }, { "intensity_chin", 0.3 },
+                 { "face_shape_level", 1 } };
+             return api.envelope(call.apiPath,
+                 QJsonObject { { "color_level", 0.3 }, { "red_level", 0.4 }, { "eye_bright", 0.2 },
+                     { "tooth_whiten", 0.1 }, { "filter_level", 0.8 }, { "blur", blur }, { "face_shape", shape },
+                     { "filter_name", QJsonArray { "NoFilter", "Natural", "Bright", "Peach", "Cool" } },
+                     { "selected", "Natural" } });
+         } },
         { "/PcTeacher/saveFaceBeautySelected", "POST", -2, acknowledge },
         { "/PcClass/classInfo", "GET", -2,
           [](ServiceApi& api, const Call& call) { return api.findClassInfo(call, false); } },
@@ -497,8 +528,11 @@ Answer ServiceApi::route(const Incoming& in, const std::string& apiPath)
              if ((type != "0" && type != "1") || page.empty() || page.size() > 6
                  || page.find_first_not_of("0123456789") != std::string::npos)
                  return failure(400, "bad note");
-             std::lock_guard<std::mutex> lock(api.m_mutex);
-             api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             {
+                 // Released before the answer is built: the envelope takes the same lock.
+                 std::lock_guard<std::mutex> lock(api.m_mutex);
+                 api.m_selfTips[{ call.in.field("mid"), type == "1" ? 1 : 0 }][std::stoi(page)] = call.in.field("txt");
+             }
              return api.envelope(call.apiPath, QJsonObject());
          } },
         { "/EventCollect/collect", "POST", -2, acknowledge },
@@ -837,6 +871,8 @@ Answer ServiceApi::serveFile(const std::string& name)
         answer.contentType = "application/pdf";
     else if (suffix == "zip")
         answer.contentType = "application/zip";
+    else if (suffix == "mp4")
+        answer.contentType = "video/mp4";
 
     Generated generated {};
     bool isGenerated = false;
@@ -899,15 +935,16 @@ Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan
     };
     QJsonArray videos;
     for (const auto& video : material.videos) {
-        videos.append(QJsonObject { { "video", fileUrl(in, video.first) },
-                                    { "video_bak", q(backupBaseUrl(in) + "/files/" + video.first) },
+        // Both lines on the plain-HTTP listener: a player streams with the system's CAs only.
+        videos.append(QJsonObject { { "video", q(videoBaseUrl(in) + "/files/" + video.first) },
+                                    { "video_bak", q(videoBaseUrl(in) + "/backup/" + video.first) },
                                     { "name", q(video.second) },
                                     { "id", q(video.first.substr(0, video.first.rfind('.'))) } });
     }
     QJsonObject materialJson {
         { "mid", q(material.mid) },
         { "mainurl", fileUrl(in, material.pdfFile) },
-        { "backurl", q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
+        { "backurl", material.pdfFile.empty() ? QString() : q(backupBaseUrl(in) + "/files/" + material.pdfFile) },
         { "md5", q(pdfMd5) },
         { "tch_mainurl", q(baseUrl(in) + "/web/teach-plan/" + material.mid) },
         { "voice", voices },

@@ -88,6 +88,7 @@ private:
     std::string md5Of(const std::string& file) const;
     std::string baseUrl(const Incoming& in) const;
     std::string backupBaseUrl(const Incoming& in) const;
+    std::string videoBaseUrl(const Incoming& in) const; // plain HTTP when that listener runs
     QJsonObject studentClassJson(const SampleData::ClassPlan& plan, const Incoming& in, int64_t gmtOffset) const;
     QJsonArray selfTipsJson(const std::string& mid, int type, const QJsonArray& samples) const;
     QJsonObject animationJson(const SampleData::Material& material, const Incoming& in) const;

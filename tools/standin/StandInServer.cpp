@@ -291,7 +291,7 @@ void StandInServer::handle(const httplib::Request& req, httplib::Response& res, 
     readBody(req, reader, &in, &body);
     m_log.add(in);
 
-    const std::optional<Fault> fault = m_faults.take(in.path);
+    const std::optional<Fault> fault = m_faults.take(in.path, in.scheme);
     if (fault && fault->delayMs > 0)
         sleepFor(fault->delayMs);
     if (fault && fault->hang)
@@ -446,7 +446,7 @@ void StandInServer::handleControl(const httplib::Request& req, const std::string
         // A misspelt key would make a knob that silently does nothing.
         static const QStringList known { "path", "prefix", "count", "delayMs", "hang", "status", "body",
                                          "contentType", "errorCode", "errorMsg", "redirect", "closeAfterBytes",
-                                         "throttleBytesPerSecond" };
+                                         "throttleBytesPerSecond", "scheme" };
         for (const QString& key : json.keys()) {
             if (!known.contains(key)) {
                 sendJson(res, QJsonObject { { "error", "unknown fault key: " + key } }, 400);
@@ -456,6 +456,7 @@ void StandInServer::handleControl(const httplib::Request& req, const std::string
         Fault fault;
         fault.path = json.value("path").toString().toStdString();
         fault.prefix = json.value("prefix").toBool();
+        fault.scheme = json.value("scheme").toString().toStdString();
         fault.remaining = json.value("count").toInt();
         fault.delayMs = json.value("delayMs").toInt();
         fault.hang = json.value("hang").toBool();
@@ -470,7 +471,8 @@ void StandInServer::handleControl(const httplib::Request& req, const std::string
         fault.closeAfterBytes = json.contains("closeAfterBytes") ? json.value("closeAfterBytes").toVariant().toLongLong()
                                                                   : -1;
         fault.throttleBytesPerSecond = json.value("throttleBytesPerSecond").toVariant().toLongLong();
-        if (fault.path.empty() || fault.delayMs < 0 || fault.remaining < 0) {
+        if (fault.path.empty() || fault.delayMs < 0 || fault.remaining < 0
+            || (!fault.scheme.empty() && fault.scheme != "http" && fault.scheme != "https")) {
             sendJson(res, QJsonObject { { "error", "a fault needs a path; delays and counts are not negative" } }, 400);
             return;
         }

@@ -6,6 +6,7 @@
 #include "utils/OrvelViewIds.h"
 
 #include "OvLiveEngineManager.h"
+#include "OvFrameEffects.h"
 #include "OvTestCamera.h"
 
 #include <QApplication>
@@ -35,11 +36,21 @@ void setApplicationFont()
     QApplication::setFont(font);
 }
 
+void applyEffectSettings()
+{
+    const OrvelDeployConfig &config = OrvelDeployConfig::instance();
+    if (config.testFace())
+        OvTestCamera::setFaceShown(true);
+    if (!config.faceCascade().isEmpty())
+        OvFrameEffects::setCascadeFile(config.faceCascade());
+}
+
 void start(OrvelApp &app)
 {
     // Only ever plugged here: a test hook may have plugged it already.
     if (OrvelDeployConfig::instance().testCamera())
         OvTestCamera::setPlugged(true);
+    applyEffectSettings();
     // Controllers take the current engine in their constructors, so the type comes first.
     OvLiveEngineManager::instance().setLiveEngineType(2);
     app.registerModels();

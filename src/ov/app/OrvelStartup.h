@@ -16,6 +16,8 @@ void setApplicationFont();
 
 // Selects live engine type 2, builds the models and controllers and asks for the sign-in window.
 void start(OrvelApp &app);
+// The deployment's settings of the own-picture effects: the drawn test face, the face finder's file.
+void applyEffectSettings();
 
 // After an optional update: the launcher to start once the event loop has ended and the application
 // object, and with it the single-instance guard, is gone (else the new version meets the old guard).

@@ -2,7 +2,16 @@
 
 #include "controller/OrvelController.h"
 #include "utils/OrvelViewIds.h"
+#include "view/faceNama/OrvelFaceNamaWidget.h"
 
+#include <QPointer>
+
+class OrvelFaceNamaModel;
+class OrvelRequest;
+
+// Applies the colour filter chosen in the beauty panel to the live engine and stores the choice on
+// the service. While a save is pending further choices are refused, and the panel is set back to
+// the filter that is applied.
 class OrvelFaceNamaController : public OrvelController
 {
     Q_OBJECT
@@ -10,6 +19,15 @@ public:
     explicit OrvelFaceNamaController(const QString &name = OrvelViewIds::BEAUTY);
     ~OrvelFaceNamaController() override;
 
+    // Called by the panel with the chosen filter's name.
+    void onBeautySwitch(const QString &filterName);
+    bool isSavePending() const { return !m_pendingSave.isNull(); }
+
+    void setupView(IOrvelView *view) override;
+    void releaseView() override;
+
 private:
-    IOrvelModel *model = nullptr;
+    OrvelFaceNamaModel *model = nullptr;
+    QPointer<OrvelFaceNamaWidget> m_panel;
+    QPointer<OrvelRequest> m_pendingSave;
 };

@@ -543,12 +543,14 @@ void OrvelLiveCoursewareController::onRcvPaintMask(const QVariantMap &data)
     OrvelMaskData mask;
     mask.isOn = data.value(QStringLiteral("isOn")).toBool();
     if (mask.isOn) {
-        const double x = data.value(QStringLiteral("x")).toDouble();
-        const double y = data.value(QStringLiteral("y")).toDouble();
-        const double w = data.value(QStringLiteral("width")).toDouble();
-        const double h = data.value(QStringLiteral("height")).toDouble();
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
-            qWarning() << "teaching mask without finite fractions dropped";
+        bool ok[4] = {false, false, false, false};
+        const double x = data.value(QStringLiteral("x")).toDouble(&ok[0]);
+        const double y = data.value(QStringLiteral("y")).toDouble(&ok[1]);
+        const double w = data.value(QStringLiteral("width")).toDouble(&ok[2]);
+        const double h = data.value(QStringLiteral("height")).toDouble(&ok[3]);
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w)
+            || !std::isfinite(h)) {
+            qWarning() << "teaching mask without four finite fractions dropped";
             return;
         }
         // Kept on the page: the window fits in it and starts inside it.

@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class NxAny;
@@ -83,6 +84,11 @@ public:
     static QString animationSourceDir();
     bool isBackupTried() const { return backupTried; }
     int runningDownloads() const { return downloads.size(); }
+    // The running download of a URL, or null.
+    OrvelHttpFileRequest *runningDownload(const QString &url) const { return downloads.value(url); }
+    // The folder an animated lesson's archive unpacks into: "animation/class/" of the materials
+    // folder and the archive's name up to its first dot; empty when that leaves no name.
+    static QString lessonFolderOf(const QString &zipPath);
 
 public slots:
     void onFileDownloadSuccess();
@@ -98,6 +104,12 @@ private:
     void onSwitchDownloadLine(const QString &event, const NxAny &data);
     // material duties: quits every running download (leaving the class).
     void quitAllDownloads();
+    static bool isClassLesson(const QString &zipPath);
+    OrvelMaterialBaseInfo takeDownload(const QString &url);
+    void handleDownloadFailure(const OrvelMaterialBaseInfo &info);
+    void failLesson(OrvelMaterialBaseInfo info, bool reportStatus);
+    void fallBackToPdf();
+    void unzipLesson(const QString &zipPath);
 
     // Message side.
     bool parseLine(const QVariantMap &data, const QString &senderId, OrvelPaintShape *shape) const;
@@ -124,4 +136,5 @@ private:
     bool backupTried = false;
     OrvelUnzipThread *unzipThread = nullptr;
     OrvelCopyDirThread *copyThread = nullptr;
+    QStringList pendingUnzips; // lessons waiting for the running unzip, in order
 };

@@ -122,6 +122,8 @@ void OrvelLiveMessageController::createImEngine(const QString &key)
         e = new OvLiveImAgoraRTM;
     else
         return;
+    // Owned by the hub, so an engine still signing out when the hub goes is freed with it.
+    e->setParent(this);
     m_engines.insert(key, e);
     // Only ids and the broker address: the record also holds the session credential and tokens.
     qInfo() << "create IM engine" << key << params.clientId << params.host;

@@ -104,6 +104,16 @@ void OrvelHttpManager::checkNetworkAccess()
     QT_WARNING_POP
 }
 
+namespace {
+// A request deletes itself once it has reported; one still running when the program ends goes
+// with the access manager instead of being left behind.
+OrvelRequest *ownedBy(QNetworkAccessManager *manager, OrvelRequest *request)
+{
+    request->setParent(manager);
+    return request;
+}
+} // namespace
+
 OrvelRequest *OrvelHttpManager::get(const QString &url, const QMap<QString, QString> &fields, int timeout)
 {
     QUrl qurl(url);
@@ -115,7 +125,7 @@ OrvelRequest *OrvelHttpManager::get(const QString &url, const QMap<QString, QStr
     QNetworkReply *reply = m_manager->get(request);
     if (!reply)
         qCritical() << "reply is null";
-    return new OrvelRequest(reply, url, timeout);
+    return ownedBy(m_manager, new OrvelRequest(reply, url, timeout));
 }
 
 OrvelRequest *OrvelHttpManager::post(const QString &url, const QMap<QString, QString> &fields, int timeout)
@@ -124,7 +134,7 @@ OrvelRequest *OrvelHttpManager::post(const QString &url, const QMap<QString, QSt
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = m_manager->post(request, encodeFields(fields));
     checkNetworkAccess();
-    return new OrvelRequest(reply, url, timeout);
+    return ownedBy(m_manager, new OrvelRequest(reply, url, timeout));
 }
 
 OrvelHttpFileRequest *OrvelHttpManager::download(const QString &url, const QString &filePath, const QString &md5,

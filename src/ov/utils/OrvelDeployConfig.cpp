@@ -129,6 +129,10 @@ bool OrvelDeployConfig::load(const QString &path)
         v.engine2AppId = ini.value(QStringLiteral("live/engine2_app_id")).toString().trimmed();
         v.pingHost = ini.value(QStringLiteral("live/ping_host")).toString().trimmed();
         v.testCamera = ini.value(QStringLiteral("devices/test_camera"), false).toBool();
+        v.testFace = ini.value(QStringLiteral("live/test_face"), false).toBool();
+        const QString cascade = ini.value(QStringLiteral("live/face_cascade")).toString().trimmed();
+        if (!cascade.isEmpty())
+            v.faceCascade = QDir::cleanPath(info.absoluteDir().absoluteFilePath(cascade));
         // QSettings splits an unquoted value with commas into a list: join it back.
         v.updatePublicKeys = ini.value(QStringLiteral("update/public_key")).toStringList().join(QLatin1Char(',')).trimmed();
         const QString ca = ini.value(QStringLiteral("tls/ca_file")).toString().trimmed();
@@ -177,3 +181,5 @@ QString OrvelDeployConfig::engine2AppId() const { return values().engine2AppId; 
 QString OrvelDeployConfig::caFile() const { return values().caFile; }
 QString OrvelDeployConfig::updatePublicKeys() const { return values().updatePublicKeys; }
 bool OrvelDeployConfig::testCamera() const { return values().testCamera; }
+bool OrvelDeployConfig::testFace() const { return values().testFace; }
+QString OrvelDeployConfig::faceCascade() const { return values().faceCascade; }

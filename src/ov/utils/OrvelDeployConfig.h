@@ -46,6 +46,10 @@ public:
     QString updatePublicKeys() const;
     // Whether the camera list holds a generated test picture (for machines without a camera).
     bool testCamera() const;
+    // Whether the generated test picture shows a drawn face (for trying the face stickers): [live] test_face.
+    bool testFace() const;
+    // The face finder's cascade file for the stickers, absolute, or empty for the system's: [live] face_cascade.
+    QString faceCascade() const;
 
 private:
     OrvelDeployConfig();
@@ -71,6 +75,8 @@ private:
         QString caFile;
         QString updatePublicKeys;
         bool testCamera = false;
+        bool testFace = false;
+        QString faceCascade;
     };
 
     Values values() const;

@@ -4,8 +4,10 @@
 #include "view/class/prize/OrvelLiveStuPrizeVideoItem.h"
 #include "view/class/prize/OrvelLiveTeaPrizeVideoItem.h"
 #include "view/class/prize/OrvelMorePrizeView.h"
+#include "view/common/OrvelScreenPlace.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -229,6 +231,25 @@ void OrvelLiveTeaPrizeView::resizeEvent(QResizeEvent *event)
     OrvelLivePrizeView::resizeEvent(event);
     placeLight();
     placeMorePrize();
+    if (isVisible())
+        logPlaces();
+}
+
+void OrvelLiveTeaPrizeView::showEvent(QShowEvent *event)
+{
+    OrvelLivePrizeView::showEvent(event);
+    logPlaces();
+}
+
+// Where the mode choice and the prize buttons lie on the screen.
+void OrvelLiveTeaPrizeView::logPlaces() const
+{
+    QStringList places{QStringLiteral("comboBox ") + screenPlace(m_comboBox)};
+    for (const PrizeButton &b : kPrizeButtons)
+        places << QStringLiteral("%1 %2").arg(QLatin1String(b.id), screenPlace(prizeButton(QLatin1String(b.id))));
+    if (m_btnMore->isVisibleTo(this))
+        places << QStringLiteral("btnMore ") + screenPlace(m_btnMore);
+    qInfo().noquote() << QStringLiteral("award tools on screen:") << places.join(QStringLiteral("; "));
 }
 
 void OrvelLiveTeaPrizeView::updateTeacherInfo(const OrvelUserInfo &) {}
@@ -288,6 +309,7 @@ void OrvelLiveTeaPrizeView::onMoreClicked()
     m_morePrize->show();
     m_morePrize->raise();
     placeMorePrize();
+    m_morePrize->logPlaces();
 }
 
 void OrvelLiveTeaPrizeView::onMorePrizeClose()

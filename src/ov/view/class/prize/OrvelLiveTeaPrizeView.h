@@ -48,6 +48,7 @@ private slots:
 protected:
     QWidget *studentTile() const override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -55,6 +56,7 @@ private:
     void retranslate();
     void placeLight();
     void placeMorePrize();
+    void logPlaces() const;
 
     OrvelMorePrizeView *m_morePrize = nullptr;
     OrvelLiveTeaPrizeVideoItem *m_teacherItem = nullptr;

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 OrvelMorePrizeView::OrvelMorePrizeView(QWidget *parent)
@@ -113,6 +114,28 @@ QStringList OrvelMorePrizeView::offeredIds() const
     for (int i = 0; i < m_listWidget->count(); ++i)
         ids << m_listWidget->item(i)->data(kIdRole).toString();
     return ids;
+}
+
+void OrvelMorePrizeView::logPlaces()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden())
+            return;
+        m_listWidget->doItemsLayout();
+        QStringList places;
+        for (int i = 0; i < m_listWidget->count(); ++i) {
+            QListWidgetItem *item = m_listWidget->item(i);
+            const QRect r = m_listWidget->visualItemRect(item);
+            const QPoint at = m_listWidget->viewport()->mapToGlobal(r.topLeft());
+            places << QStringLiteral("%1 %2,%3 %4x%5")
+                          .arg(item->data(kIdRole).toString())
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(r.width())
+                          .arg(r.height());
+        }
+        qInfo().noquote() << QStringLiteral("more gifts on screen:") << places.join(QStringLiteral("; "));
+    });
 }
 
 void OrvelMorePrizeView::changeEvent(QEvent *event)

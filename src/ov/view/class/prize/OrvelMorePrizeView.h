@@ -19,6 +19,8 @@ public:
     QListWidget *list() const { return m_listWidget; }
     // The ids offered, in list order.
     QStringList offeredIds() const;
+    // Logs where each offered gift lies on the screen, once the list has laid out its items.
+    void logPlaces();
 
 signals:
     void sigPrizeClicked(QString strPrizeName);

@@ -2,6 +2,7 @@
 
 #include "utils/OrvelRole.h"
 #include "utils/OrvelSessionData.h"
+#include "view/common/OrvelScreenPlace.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -237,6 +238,12 @@ void OrvelLiveBottomTool::logGeometry() const
         const QPushButton *b = button(name);
         const QPoint at = b->mapToGlobal(QPoint(0, 0));
         places << QStringLiteral("%1 %2,%3 %4x%5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(b->width()).arg(b->height());
+    }
+    // The teacher's own controls, where the role shows them.
+    for (const char *name : {"classModeCombox", "btnVoice"}) {
+        const QWidget *w = findChild<QWidget *>(QLatin1String(name));
+        if (w && w->isVisibleTo(this))
+            places << QLatin1String(name) + QLatin1Char(' ') + screenPlace(w);
     }
     qInfo().noquote() << QStringLiteral("bottom tool buttons on screen:") << places.join(QStringLiteral("; "));
 }

@@ -212,7 +212,7 @@ void OrvelLiveVoiceItem::stopPlay()
     IOvLiveAudioMixer *mixer = liveMixer();
     if (!mixer)
         return;
-    qInfo() << "OrvelLiveVoiceItem::stopPlay...";
+    qInfo().noquote() << "OrvelLiveVoiceItem::stopPlay... at" << m_lblCurrent->text();
     mixer->stop();
     resetPlay();
 }
@@ -251,7 +251,11 @@ void OrvelLiveVoiceItem::onProgressTimer()
     const int position = mixer->getPosition();
     const int value = m_duration > 0 ? int(double(position) / m_duration * m_slider->maximum()) : 0;
     m_slider->setValue(value);
-    m_lblCurrent->setText(formatTime(position));
+    const QString shown = formatTime(position);
+    // Once a second of playing, not every tick.
+    if (shown != m_lblCurrent->text())
+        qInfo().noquote() << QStringLiteral("voice \"%1\" at %2 of %3").arg(m_lblName->text(), shown, formatTime(m_duration));
+    m_lblCurrent->setText(shown);
     m_lblTotal->setText(formatTime(m_duration));
 }
 

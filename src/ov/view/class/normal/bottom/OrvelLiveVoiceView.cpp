@@ -2,13 +2,16 @@
 
 #include "controller/OrvelLiveVoiceController.h"
 #include "view/class/normal/bottom/OrvelLiveVoiceItem.h"
+#include "view/common/OrvelScreenPlace.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 OrvelLiveVoiceView::OrvelLiveVoiceView(QWidget *parent)
@@ -132,4 +135,23 @@ void OrvelLiveVoiceView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         m_lblTitle->setText(tr("Voice Audio List"));
+}
+
+void OrvelLiveVoiceView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The rows take their places when the list lays out, after this event.
+    QTimer::singleShot(0, this, &OrvelLiveVoiceView::logPlaces);
+}
+
+// Where each row's play button lies on the screen.
+void OrvelLiveVoiceView::logPlaces()
+{
+    if (isHidden())
+        return;
+    m_listWidget->doItemsLayout();
+    QStringList places;
+    for (int i = 0; i < m_items.size(); ++i)
+        places << QStringLiteral("%1 %2").arg(i).arg(screenPlace(m_items[i]->playButton()));
+    qInfo().noquote() << QStringLiteral("voice rows on screen:") << places.join(QStringLiteral("; "));
 }

@@ -33,9 +33,11 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
+    void logPlaces();
 
     QList<OrvelLiveVoiceItem *> m_items;
     QListWidget *m_listWidget = nullptr;

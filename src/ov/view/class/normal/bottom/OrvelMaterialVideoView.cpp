@@ -1,10 +1,162 @@
 #include "view/class/normal/bottom/OrvelMaterialVideoView.h"
 
+#include "app/OrvelEvents.h"
+#include "controller/OrvelMaterialVideoController.h"
+#include "view/class/normal/bottom/OrvelMaterialVideoItem.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 OrvelMaterialVideoView::OrvelMaterialVideoView(QWidget *parent)
     : QWidget(parent)
+    , OrvelView(QString::fromLatin1(OrvelViewIds::MATERIAL_VIDEO))
 {
-    setObjectName(QStringLiteral("OrvelMaterialVideoView"));
+    buildForm();
+    if (IOrvelCtroller *controller = getController())
+        controller->setupView(this);
+}
+
+OrvelMaterialVideoView::~OrvelMaterialVideoView() = default;
+
+void OrvelMaterialVideoView::buildForm()
+{
+    setObjectName(QStringLiteral("videoRootView"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#OrvelMaterialVideoView { background-color: #3a3d4e; border-radius: 6px; }"));
-    resize(300, 320);
+    setFixedSize(320, 260);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 0, 1, 1);
+    layout->setSpacing(0);
+    auto *title = new QWidget(this);
+    title->setObjectName(QStringLiteral("wdtTitle"));
+    title->setFixedHeight(40);
+    auto *titleLayout = new QHBoxLayout(title);
+    titleLayout->setContentsMargins(12, 0, 8, 0);
+    m_lblTitle = new QLabel(tr("Video List"), title);
+    m_lblTitle->setObjectName(QStringLiteral("lblVideoTitleName"));
+    titleLayout->addWidget(m_lblTitle);
+    titleLayout->addStretch(1);
+    auto *btnClose = new QPushButton(title);
+    btnClose->setObjectName(QStringLiteral("btnVideoClose"));
+    btnClose->setFixedHeight(25);
+    btnClose->setMinimumWidth(20);
+    btnClose->setMaximumWidth(25);
+    btnClose->setCursor(Qt::PointingHandCursor);
+    btnClose->setFocusPolicy(Qt::NoFocus);
+    titleLayout->addWidget(btnClose);
+    layout->addWidget(title);
+    auto *line = new QFrame(this);
+    line->setObjectName(QStringLiteral("line"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    layout->addWidget(line);
+    m_listWidget = new QListWidget(this);
+    m_listWidget->setObjectName(QStringLiteral("lwtVideoList"));
+    m_listWidget->setFrameShape(QFrame::NoFrame);
+    m_listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listWidget->setSelectionMode(QAbstractItemView::NoSelection);
+    m_listWidget->setFocusPolicy(Qt::NoFocus);
+    m_listWidget->setSpacing(5);
+    layout->addWidget(m_listWidget, 1);
+    setStyleSheet(QStringLiteral(
+        "#videoRootView { background-color: #ffffff; border: 1px solid #cccccc; border-radius: 8px; }"
+        "#lblVideoTitleName { font: bold 16px; color: #333333; }"
+        "#btnVideoClose { border: none; border-image: url(:/image/class/btn_video_close.png); }"
+        "#line { background-color: #cccccc; border: none; }"
+        "#lwtVideoList { background: transparent; padding: 5px; }"
+        "#lwtVideoList::item { height: 44px; background: #ffffff; border: 1px solid #cccccc; border-radius: 3px; }"
+        "#lwtVideoList::item:hover { border: 1px solid #FF9999; }"));
+
+    m_lblEmpty = new QLabel(QStringLiteral("no videos"), this);
+    m_lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
+    m_lblEmpty->setStyleSheet(QStringLiteral("font : bold 16px;"));
+    m_lblEmpty->adjustSize();
+    m_lblEmpty->hide();
+    // Hides the popup; the normal class view deletes it with the class window.
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void OrvelMaterialVideoView::setVideoList(QVector<OrvelMaterialVideoInfo> videos)
+{
+    if (videos.isEmpty()) {
+        m_lblEmpty->adjustSize();
+        m_lblEmpty->move(width() / 2 - m_lblEmpty->width() / 2, height() / 2 - m_lblEmpty->height() / 2);
+        m_lblEmpty->show();
+        m_lblEmpty->raise();
+        return;
+    }
+    for (const OrvelMaterialVideoInfo &video : qAsConst(videos)) {
+        auto *row = new OrvelMaterialVideoItem(this);
+        row->setVideoInfo(video);
+        auto *entry = new QListWidgetItem(m_listWidget);
+        entry->setSizeHint(QSize(row->width(), 44));
+        m_listWidget->setItemWidget(entry, row);
+        m_rows.append(row);
+        connect(row, &OrvelMaterialVideoItem::sigVideoDownload, this, &OrvelMaterialVideoView::onVideoDownLoad);
+        connect(row, &OrvelMaterialVideoItem::sigVideoPlay, this, &OrvelMaterialVideoView::onVideoPlay);
+        connect(row, &OrvelMaterialVideoItem::sigVideoPause, this, &OrvelMaterialVideoView::onVideoPause);
+    }
+}
+
+OrvelMaterialVideoItem *OrvelMaterialVideoView::rowOf(const QString &id) const
+{
+    for (OrvelMaterialVideoItem *row : m_rows) {
+        if (row->id() == id)
+            return row;
+    }
+    return nullptr;
+}
+
+void OrvelMaterialVideoView::setDownloadProgress(float progress, const QString &id)
+{
+    if (OrvelMaterialVideoItem *row = rowOf(id))
+        row->setProgress(progress);
+}
+
+void OrvelMaterialVideoView::setVideoDownloaded(const QString &id)
+{
+    if (OrvelMaterialVideoItem *row = rowOf(id))
+        row->setDownloaded();
+}
+
+void OrvelMaterialVideoView::setVideoPaused(const QString &id)
+{
+    if (OrvelMaterialVideoItem *row = rowOf(id))
+        row->setState(OrvelMaterialVideoItem::Ready);
+}
+
+void OrvelMaterialVideoView::setDownloadFailed(const QString &id)
+{
+    if (OrvelMaterialVideoItem *row = rowOf(id)) {
+        row->setProgress(0);
+        row->setState(OrvelMaterialVideoItem::NotDownloaded);
+    }
+}
+
+void OrvelMaterialVideoView::onVideoDownLoad(QString strVideoID)
+{
+    if (auto *controller = dynamic_cast<OrvelMaterialVideoController *>(getController()))
+        controller->downloadVideo(strVideoID, true);
+}
+
+void OrvelMaterialVideoView::onVideoPlay(QString strVideoID)
+{
+    OrvelEvents::dispatch(OrvelEvents::SHOW_MEDIA, strVideoID);
+}
+
+void OrvelMaterialVideoView::onVideoPause()
+{
+    OrvelEvents::dispatch(OrvelEvents::SHOW_MEDIA, QString());
+}
+
+void OrvelMaterialVideoView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_lblTitle->setText(tr("Video List"));
 }

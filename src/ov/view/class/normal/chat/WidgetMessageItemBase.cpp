@@ -78,18 +78,22 @@ void WidgetMessageItemBase::onImageResDownload(const QString &url, const QString
     if (url != imageUrl || !pictureLabel || filePath.isEmpty())
         return;
     qInfo().noquote() << "WidgetMessageItemBase::onImageResDownload url: " + url + ", filePath: " + filePath;
-    showImageFile = filePath;
-    showPicture(filePath);
+    // A file that is no picture, or too large to decode, is not offered to the viewer either.
+    if (showPicture(filePath))
+        showImageFile = filePath;
 }
 
-void WidgetMessageItemBase::showPicture(const QString &file)
+bool WidgetMessageItemBase::showPicture(const QString &file)
 {
     const QImage image = OrvelImageUtils::readImage(file);
-    if (image.isNull())
-        return; // not shown, and the viewer will not open it either
+    if (image.isNull()) {
+        qInfo().noquote() << "chat picture not shown, unreadable or too large: " + file;
+        return false;
+    }
     pictureLabel->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     pictureLabel->setPixmap(QPixmap::fromImage(
         image.scaled(pictureLabel->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    return true;
 }
 
 void WidgetMessageItemBase::showAvatar(QLabel *head, const QString &avatarFile)

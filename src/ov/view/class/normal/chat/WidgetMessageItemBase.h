@@ -37,7 +37,7 @@ protected:
     static void showDefaultAvatar(QLabel *head);
 
 private:
-    void showPicture(const QString &file);
+    bool showPicture(const QString &file);
 
     QPointer<QLabel> pictureLabel;
     QString imageUrl;

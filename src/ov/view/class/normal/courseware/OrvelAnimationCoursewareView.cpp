@@ -7,6 +7,7 @@
 #include "utils/OrvelMessageType.h"
 #include "utils/OrvelSessionData.h"
 #include "view/class/normal/courseware/IOrvelWebView.h"
+#include "view/class/normal/courseware/OrvelPaintBoard.h"
 #include "view/class/normal/courseware/OrvelWebViewLoader.h"
 #include "view/class/normal/courseware/bridge.h"
 
@@ -34,9 +35,10 @@ QString currentMid()
 OrvelAnimationCoursewareView::OrvelAnimationCoursewareView(QWidget *parent)
     : QWidget(parent)
     , m_bridge(new bridge(this))
-    , m_board(new QWidget(this))
+    , m_board(new OrvelPaintBoard(this))
 {
     m_board->setObjectName(QStringLiteral("paintBoard"));
+    connect(m_board, &OrvelPaintBoard::onPaintShape, this, &OrvelAnimationCoursewareView::onPaintShapeFinish);
     connect(m_bridge, &bridge::sigWebTrigger, this, &OrvelAnimationCoursewareView::sigWebTrigger);
     connect(m_bridge, &bridge::sigWebResourseLoadFinished, this, &OrvelAnimationCoursewareView::onWebResourseLoadFinished);
 }
@@ -129,9 +131,30 @@ QString OrvelAnimationCoursewareView::buildH5Message(int type, const QVariantMap
     return QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
 }
 
+void OrvelAnimationCoursewareView::addShape(const OrvelPaintShape &shape)
+{
+    m_board->addShape(shape);
+}
+
+void OrvelAnimationCoursewareView::setPageShapes(const QVector<OrvelPaintShape> &shapes)
+{
+    m_board->setShapes(shapes);
+}
+
+void OrvelAnimationCoursewareView::onPaintShapeFinish(OrvelPaintShape paintObject)
+{
+    paintObject.page = m_currentPage;
+    emit onPaintShape(paintObject);
+}
+
+int OrvelAnimationCoursewareView::getPenMode() const
+{
+    return m_board->getPenMode();
+}
+
 void OrvelAnimationCoursewareView::setPenMode(int mode)
 {
-    m_penMode = mode;
+    m_board->setPenMode(mode);
     // With hand control the lesson gets the clicks unless a drawing tool is chosen.
     m_boardTakesInput = !(mode == -1 && m_handControl);
     applyPointerRoute();
@@ -150,16 +173,19 @@ void OrvelAnimationCoursewareView::applyPointerRoute()
     m_board->setAttribute(Qt::WA_TransparentForMouseEvents, !m_boardTakesInput);
 }
 
-void OrvelAnimationCoursewareView::setPenColor(const QColor &)
+void OrvelAnimationCoursewareView::setPenColor(const QColor &color)
 {
+    m_board->setPenColor(color);
 }
 
-void OrvelAnimationCoursewareView::setFontSize(int)
+void OrvelAnimationCoursewareView::setFontSize(int size)
 {
+    m_board->setFontSize(size);
 }
 
-void OrvelAnimationCoursewareView::setPenWidth(int)
+void OrvelAnimationCoursewareView::setPenWidth(int width)
 {
+    m_board->setPenWidth(width);
 }
 
 void OrvelAnimationCoursewareView::setDownloadProgress(float progress)
@@ -211,4 +237,24 @@ void OrvelAnimationCoursewareView::resizeEvent(QResizeEvent *event)
         m_webView->widget()->setGeometry(rect());
     const int h = int(width() / kBoardAspect);
     m_board->setGeometry(0, (height() - h) / 2, width(), h);
+    if (isVisible())
+        logBand();
+}
+
+void OrvelAnimationCoursewareView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    logBand();
+}
+
+// Where the lesson's stage (the board's band) lies on the screen, for support and for tests that
+// click into the lesson from outside.
+void OrvelAnimationCoursewareView::logBand() const
+{
+    const QPoint at = m_board->mapToGlobal(QPoint(0, 0));
+    qInfo().noquote() << QStringLiteral("lesson band on screen: %1,%2 %3x%4")
+                             .arg(at.x())
+                             .arg(at.y())
+                             .arg(m_board->width())
+                             .arg(m_board->height());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/OrvelPaintShape.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -8,6 +10,7 @@
 
 class bridge;
 class IOrvelWebView;
+class OrvelPaintBoard;
 
 // Shows an animated lesson: the web player page in an embedded browser, reached through the
 // script bridge, with the drawing board laid over it. The web view lives in a plugin loaded on
@@ -42,12 +45,15 @@ public:
     void setDownloadProgress(float progress);
     float downloadProgress() const { return m_downloadProgress; }
 
-    // The drawing board's share (addShape, setPageShapes, the signal onPaintShape with the page
-    // stamped in) joins once the board exists.
+    // Another member's shape on the page on screen: drawn and kept.
+    void addShape(const OrvelPaintShape &shape);
+    // The shapes of the page on screen, after a page turn, undo, clear or redraw.
+    void setPageShapes(const QVector<OrvelPaintShape> &shapes);
+    int getPenMode() const;
 
     bridge *getBridge() const { return m_bridge; }
     // The drawing board over the page; it takes the pointer unless clicks go through to the lesson.
-    QWidget *paintBoard() const { return m_board; }
+    OrvelPaintBoard *paintBoard() const { return m_board; }
     bool isBoardTakingInput() const { return m_boardTakesInput; }
     // The web view, null until the first load (or when the browser plugin cannot be loaded).
     IOrvelWebView *webView() const { return m_webView; }
@@ -57,17 +63,22 @@ signals:
     void sigUpdatePage(int totalPage);
     // Every accepted page turn, with the new 0-based page.
     void sigCoursewarePageChange(int page);
+    // A shape drawn here, stamped with the current page.
+    void onPaintShape(OrvelPaintShape paintObject);
 
 public slots:
     void onLoadFinished(bool bSuccess);
     void onWebResourseLoadFinished();
     void onLoadProgress(int progress);
+    void onPaintShapeFinish(OrvelPaintShape paintObject);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void logBand() const;
     int parseTotalPage(const QString &lessonPath);
     bool ensureWebView();
     void applyPointerRoute();
@@ -79,7 +90,6 @@ private:
     float m_downloadProgress = 0.f;
     bool m_loaded = false;
     bool m_handControl = false;
-    int m_penMode = -1;
-    QWidget *m_board = nullptr;
+    OrvelPaintBoard *m_board = nullptr;
     bool m_boardTakesInput = true;
 };

@@ -149,6 +149,10 @@ void OrvelLiveCoursewareWidget::connectParts()
         if (OrvelLiveCoursewareController *c = controller())
             c->sendPaintShape(shape);
     });
+    connect(m_animationView, &OrvelAnimationCoursewareView::onPaintShape, this, [this](const OrvelPaintShape &shape) {
+        if (OrvelLiveCoursewareController *c = controller())
+            c->sendPaintShape(shape);
+    });
     connect(m_pdfView, &OrvelCoursewareView::onCoursewarePageChange, this, [this](int page) {
         if (m_materialType != 0)
             return; // the hidden view turns only when a file opens; the shown one owns the page
@@ -241,8 +245,10 @@ void OrvelLiveCoursewareWidget::openMaterial(const QString &path, bool isPdf)
             m_pdfView->openDocument(path);
             fitPdfView();
         }
-    } else if (!m_animationView->isLoaded()) {
-        m_animationView->loadWeb(path);
+    } else {
+        m_lessonPath = path;
+        if (!m_animationView->isLoaded())
+            m_animationView->loadWeb(path);
     }
     gotoPage(0);
 }
@@ -367,12 +373,16 @@ void OrvelLiveCoursewareWidget::addShape(const OrvelPaintShape &shape)
 {
     if (m_materialType == 0)
         m_pdfView->addShape(shape);
+    else
+        m_animationView->addShape(shape);
 }
 
 void OrvelLiveCoursewareWidget::setPageShapes(const QVector<OrvelPaintShape> &shapes)
 {
     if (m_materialType == 0)
         m_pdfView->setPageShapes(shapes);
+    else
+        m_animationView->setPageShapes(shapes);
 }
 
 void OrvelLiveCoursewareWidget::setDownloadProgress(float progress, bool isPdf)

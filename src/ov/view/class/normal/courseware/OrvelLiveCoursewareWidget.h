@@ -43,6 +43,8 @@ public:
 
     // Opens a file once (a second one of the same kind is not loaded) and turns to the first page.
     void openMaterial(const QString &path, bool isPdf);
+    // The lesson file last handed to the animated view.
+    QString lessonPath() const { return m_lessonPath; }
     void showNoMaterial(bool show);
     // true: the PDF view, false: the animated view.
     void showMaterialView(bool showPdf);
@@ -128,4 +130,5 @@ private:
     int m_clears = 0;
     int m_undos = 0;
     bool m_switchEnabled = true;
+    QString m_lessonPath;
 };

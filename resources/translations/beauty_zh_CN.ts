@@ -1,0 +1,78 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>OrvelFaceNamaWidget</name>
+    <message>
+        <source>Filters</source>
+        <translation>滤镜</translation>
+    </message>
+    <message>
+        <source>No filter</source>
+        <translation>无滤镜</translation>
+    </message>
+    <message>
+        <source>Natural</source>
+        <translation>自然</translation>
+    </message>
+    <message>
+        <source>Bright</source>
+        <translation>明亮</translation>
+    </message>
+    <message>
+        <source>Peach</source>
+        <translation>蜜桃</translation>
+    </message>
+    <message>
+        <source>Cool</source>
+        <translation>冷调</translation>
+    </message>
+</context>
+<context>
+    <name>OrvelStickerNamaWidget</name>
+    <message>
+        <source>Sticker</source>
+        <translation>贴纸</translation>
+    </message>
+    <message>
+        <source>No sticker</source>
+        <translation>无贴纸</translation>
+    </message>
+    <message>
+        <source>Bird</source>
+        <translation>小鸟</translation>
+    </message>
+    <message>
+        <source>Cat</source>
+        <translation>小猫</translation>
+    </message>
+    <message>
+        <source>Tiger</source>
+        <translation>老虎</translation>
+    </message>
+    <message>
+        <source>Rhinoceros</source>
+        <translation>犀牛</translation>
+    </message>
+    <message>
+        <source>Flamingo</source>
+        <translation>火烈鸟</translation>
+    </message>
+    <message>
+        <source>Rabbit</source>
+        <translation>兔子</translation>
+    </message>
+    <message>
+        <source>Fire engine</source>
+        <translation>消防员</translation>
+    </message>
+    <message>
+        <source>Swim</source>
+        <translation>游泳</translation>
+    </message>
+    <message>
+        <source>Cook</source>
+        <translation>厨师</translation>
+    </message>
+</context>
+</TS>
