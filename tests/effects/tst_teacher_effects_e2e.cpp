@@ -9,13 +9,13 @@
 #include "PeerProcess.h"
 #include "RealProgram.h"
 #include "StandInService.h"
+#include "TeacherProgram.h"
 #include "TestSupport.h"
 #include "XdoTool.h"
 
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QtTest>
 
@@ -25,26 +25,6 @@ namespace {
 // Today's third class: its material carries the class videos.
 const QString kClass = QStringLiteral("5000502");
 const QString kVideo = QStringLiteral("video-7001-1");
-
-QImage grab(const QString &window)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
-
-// The selected row of the teacher's class list: the first 40 rows of its coral (#F06450) down the
-// list's left edge (x 30, left of the clock-in picture); null when there is none.
-QRect selectedClassRow(const QImage &home)
-{
-    const QRgb coral = qRgb(0xf0, 0x64, 0x50);
-    int run = 0;
-    for (int y = 0; y < home.height(); ++y) {
-        run = (home.pixel(30, y) & 0xffffff) == (coral & 0xffffff) ? run + 1 : 0;
-        if (run == 40)
-            return QRect(0, y - run + 1, 300, 50);
-    }
-    return QRect();
-}
 
 // Mean blue minus mean red over a picture.
 double blueOverRed(const QImage &image)
@@ -59,7 +39,7 @@ double blueOverRed(const QImage &image)
     return sum / (double(rgb.width()) * rgb.height());
 }
 
-// The video's colour bars filling the screen: along a line a third of the way down, at least four
+// The video's colour bars filling the screen: along a line a third of the way down, at least five
 // strongly coloured colours each in one run wider than a twelfth of the screen (the class window's
 // own small pictures have narrow bars only).
 bool barsOnTheScreen(QString *seen)
@@ -90,7 +70,7 @@ bool barsOnTheScreen(QString *seen)
         wide += it.value() > image.width() / 12 ? 1 : 0;
     }
     *seen = QStringLiteral("%1 wide colours (%2)").arg(wide).arg(runs.join(QLatin1Char(' ')));
-    return wide >= 4;
+    return wide >= 5;
 }
 } // namespace
 
@@ -106,7 +86,6 @@ private slots:
 
 private:
     QString log();
-    // The places of the last log line that starts with `head`: "name x,y wxh; ..." by name.
     QMap<QString, QRect> loggedPlaces(const QString &head);
     bool waitForPlace(const QString &head, const QString &name, QRect *place, int timeoutMs = 20000);
     bool click(const QRect &place) { return XdoTool::clickOnScreen(place.center()); }
@@ -131,20 +110,7 @@ QString tst_teacher_effects_e2e::log()
 
 QMap<QString, QRect> tst_teacher_effects_e2e::loggedPlaces(const QString &head)
 {
-    const QString text = log();
-    const int at = text.lastIndexOf(head);
-    QMap<QString, QRect> places;
-    if (at < 0)
-        return places;
-    const QString line = text.mid(at + head.size()).section(QLatin1Char('\n'), 0, 0);
-    static const QRegularExpression place(QStringLiteral("(\\S+) (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
-    auto it = place.globalMatch(line);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        places.insert(m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                                           m.captured(5).toInt()));
-    }
-    return places;
+    return TeacherProgram::placesInLog(log(), head);
 }
 
 bool tst_teacher_effects_e2e::waitForPlace(const QString &head, const QString &name, QRect *place, int timeoutMs)
@@ -181,8 +147,7 @@ void tst_teacher_effects_e2e::initTestCase()
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
     // The beauty configuration does not come while the class runs, and the first class video's
     // main address is gone.
-    for (const QString &prefix : {QStringLiteral("/NV1"), QStringLiteral("/new/NV1")})
-        QVERIFY(standin.setFault({{"path", prefix + QStringLiteral("/PcTeacher/getFaceBeautyConfig")}, {"hang", true}}));
+    QVERIFY(standin.setFault({{"path", QStringLiteral("/NV1/PcTeacher/getFaceBeautyConfig")}, {"hang", true}}));
     QVERIFY(standin.setFault({{"path", QStringLiteral("/files/%1.mp4").arg(kVideo)}, {"status", 404}}));
     QVERIFY2(broker.start(), qPrintable(broker.errorString()));
     const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
@@ -201,44 +166,9 @@ void tst_teacher_effects_e2e::initTestCase()
     program.setStandardOutputFile(QProcess::nullDevice());
     program.start(TestSupport::binaryDir() + QStringLiteral("/bin/tarvo-teacher"), QStringList());
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-    const qint64 pid = program.processId();
-    QString login;
-    QTRY_VERIFY_WITH_TIMEOUT(!(login = XdoTool::visibleWindows(pid).value(0)).isEmpty(), 20000);
-    const StandInService::Account t = StandInService::teacher();
-    QVERIFY(XdoTool::typeSignIn(login, t.username, t.password));
-    QTRY_VERIFY_WITH_TIMEOUT(!XdoTool::visibleWindows(pid).isEmpty() && !XdoTool::visibleWindows(pid).contains(login),
-                             20000);
-    const QString home = XdoTool::visibleWindows(pid).first();
-
-    // The home window selects the second class of the day by itself; the row below it is ours.
-    QRect selected;
-    QTRY_VERIFY_WITH_TIMEOUT(!(selected = selectedClassRow(grab(home))).isNull(), 20000);
-    const auto detailsAsked = [&] {
-        for (const StandInService::Request &r : standin.requestsTo(QStringLiteral("/PcTeacher/getClassInfo"))) {
-            if (r.field(QStringLiteral("cid")) == kClass)
-                return true;
-        }
-        return false;
-    };
-    QVERIFY(XdoTool::clickAt(home, selected.center() + QPoint(0, selected.height())));
-    QTRY_VERIFY_WITH_TIMEOUT(detailsAsked(), 20000);
-    QRect start;
-    QTRY_VERIFY_WITH_TIMEOUT((start = XdoTool::teacherStartClassButton(grab(home))).isValid(), 20000);
-    QVERIFY(XdoTool::clickAt(home, start.center()));
-    // The teacher's arrival (message 103) tells that the program is in the class; a box asking
-    // whether to enter a class again would be answered with Return.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     if (!student->messages(103).isEmpty())
-                         return true;
-                     for (const QString &id : XdoTool::visibleWindows(pid)) {
-                         if (id != home && standin.requestsTo(QStringLiteral("/PcClass/classInfo")).isEmpty())
-                             XdoTool::run({"key", "--window", id, "Return"});
-                     }
-                     return false;
-                 },
-                 40000),
-             qPrintable(log().right(4000)));
+    QString error;
+    QVERIFY2(TeacherProgram::enterClass(program, standin, *student, kClass, &error),
+             qPrintable(error + QLatin1Char('\n') + log().right(4000)));
     const auto teacherPictured = [this] {
         for (const QJsonObject &e : student->events(QStringLiteral("live-first-frame"))) {
             if (e.value(QStringLiteral("uid")).toString() == StandInService::teacher().id)
@@ -286,6 +216,7 @@ void tst_teacher_effects_e2e::coolFilterTurnsThePictureBluerAndIsSaved()
     double after = before;
     QVERIFY2(QTest::qWaitFor([&] { return (after = teacherBlueness()) > before + 12; }, 30000),
              qPrintable(QStringLiteral("blue over red %1 before, %2 after").arg(before).arg(after)));
+    qInfo("blue over red %.1f before, %.1f after", before, after);
 }
 
 void tst_teacher_effects_e2e::videoComesFromTheBackupAndPlays()
@@ -314,6 +245,7 @@ void tst_teacher_effects_e2e::videoComesFromTheBackupAndPlays()
     QVERIFY(click(row));
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("media: open")), 20000);
     QVERIFY2(QTest::qWaitFor([&] { return barsOnTheScreen(&seen); }, 30000), qPrintable(seen));
+    qInfo().noquote() << seen;
     QCOMPARE(standin.requestsTo(mainPath).size(), mainBefore + 1);
     QCOMPARE(standin.requestsTo(backupPath).size(), 1);
 }
