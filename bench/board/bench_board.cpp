@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     board.resize(kW, kH);
     board.show();
     QCoreApplication::processEvents();
-    QImage bare(kW, kH, QImage::Format_ARGB32);
+    QImage bare(kW, kH, QImage::Format_ARGB32_Premultiplied);
     const double redraw = medianUs(rounds, [&] { board.setShapes(shapes); });
     const double reference = medianUs(rounds, [&] { bareDraw(&bare, shapes); });
     report("redraw 2000 shapes at 1920x1080", "setShapes", redraw, "bare QPainter into an image", reference);

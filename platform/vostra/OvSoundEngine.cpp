@@ -18,10 +18,13 @@ OvSoundEngine::OvSoundEngine(QObject *parent)
 
 OvSoundEngine::~OvSoundEngine()
 {
-    // The devices are closed on the thread that opened them, then the thread ends.
-    QMetaObject::invokeMethod(m_worker, [w = m_worker]() { delete w; }, Qt::BlockingQueuedConnection);
+    // The devices are closed on the thread that opened them. Closing a device runs events of the
+    // sound thread, so this call may run inside another of the worker's calls (a stop just asked
+    // for): the worker itself goes only once its thread has ended and no call of it is left.
+    QMetaObject::invokeMethod(m_worker, [w = m_worker]() { w->shutdown(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
+    delete m_worker;
 }
 
 #define OV_ON_SOUND_THREAD(...) QMetaObject::invokeMethod(m_worker, [=, w = m_worker]() { __VA_ARGS__; }, Qt::QueuedConnection)

@@ -112,6 +112,16 @@ void OvSoundWorker::stop()
     m_ownReported = -1;
 }
 
+void OvSoundWorker::shutdown()
+{
+    stop();
+    closeDevices();
+    m_filter = nullptr;
+    m_played = nullptr;
+    m_sendDelay = nullptr;
+    m_tap = nullptr;
+}
+
 void OvSoundWorker::openDevices()
 {
     const QAudioFormat format = OvSoundFormat::pcmFormat();

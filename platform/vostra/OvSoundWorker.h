@@ -44,6 +44,8 @@ public:
     void setDevices(const QString &micphone, const QString &speaker);
     void start();
     void stop();
+    // Stops, closes the devices and lets the hooks go; the worker is deleted after its thread ends.
+    void shutdown();
     void setSending(bool on)
     {
         m_sending = on;

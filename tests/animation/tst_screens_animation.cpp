@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <cmath>
+
 #include <unistd.h>
 
 class TestScreensAnimation : public QObject
@@ -80,12 +82,16 @@ void TestScreensAnimation::lessonWithDrawing()
     view.loadWeb(lessonDir + "lesson.json");
     QTRY_VERIFY_WITH_TIMEOUT(view.getBridge()->isPageReady(), 20000);
     view.gotoPage(1);
-    // The teacher's circle round the picture and an underline, as they come from the class.
+    // The teacher's ring round the title and an underline, as they come from the class (a ring
+    // travels as the polyline of its outline).
     OrvelPaintShape ring;
-    ring.type = 3;
+    ring.type = 6;
     ring.color = QColor(242, 30, 30);
     ring.size = 4;
-    ring.points = { QPoint(1500, 2500), QPoint(4500, 6500) };
+    for (int i = 0; i <= 40; ++i) {
+        const double a = 2 * M_PI * i / 40;
+        ring.points << QPoint(2600 + int(2000 * std::cos(a)), 1300 + int(600 * std::sin(a)));
+    }
     view.addShape(ring);
     OrvelPaintShape underline = ring;
     underline.type = 2;

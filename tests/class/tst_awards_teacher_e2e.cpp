@@ -11,15 +11,14 @@
 #include "SinkRecorder.h"
 #include "SoundAnalysis.h"
 #include "StandInService.h"
+#include "TeacherProgram.h"
 #include "TestSupport.h"
 #include "XdoTool.h"
 
 #include <QDirIterator>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -32,26 +31,6 @@ const int kAward = 405;
 // The stand-in's voices of the class: the third is the MP3, the first a WAV.
 const int kMp3Row = 2;
 const int kWavRow = 0;
-
-QImage grab(const QString &window)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong())).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
-
-// The selected row of the teacher's class list: the first 40 rows of its coral (#F06450) down the
-// list's left edge (x 30, left of the clock-in picture); null when there is none.
-QRect selectedClassRow(const QImage &home)
-{
-    const QRgb coral = qRgb(0xf0, 0x64, 0x50);
-    int run = 0;
-    for (int y = 0; y < home.height(); ++y) {
-        run = (home.pixel(30, y) & 0xffffff) == (coral & 0xffffff) ? run + 1 : 0;
-        if (run == 40)
-            return QRect(0, y - run + 1, 300, 50);
-    }
-    return QRect();
-}
 
 QJsonObject lastData(const QList<QJsonObject> &messages)
 {
@@ -73,7 +52,6 @@ private slots:
 
 private:
     QString log();
-    // The places of the last log line that starts with `head`: "name x,y wxh; ..." by name.
     QMap<QString, QRect> loggedPlaces(const QString &head);
     bool waitForPlace(const QString &head, const QString &name, QRect *place, int timeoutMs = 20000);
     bool click(const QRect &place) { return XdoTool::clickOnScreen(place.center()); }
@@ -98,20 +76,7 @@ QString tst_awards_teacher_e2e::log()
 
 QMap<QString, QRect> tst_awards_teacher_e2e::loggedPlaces(const QString &head)
 {
-    const QString text = log();
-    const int at = text.lastIndexOf(head);
-    QMap<QString, QRect> places;
-    if (at < 0)
-        return places;
-    const QString line = text.mid(at + head.size()).section(QLatin1Char('\n'), 0, 0);
-    static const QRegularExpression place(QStringLiteral("(\\S+) (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
-    auto it = place.globalMatch(line);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        places.insert(m.captured(1), QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                                           m.captured(5).toInt()));
-    }
-    return places;
+    return TeacherProgram::placesInLog(log(), head);
 }
 
 bool tst_awards_teacher_e2e::waitForPlace(const QString &head, const QString &name, QRect *place, int timeoutMs)
@@ -168,44 +133,9 @@ void tst_awards_teacher_e2e::initTestCase()
     program.setStandardOutputFile(QProcess::nullDevice());
     program.start(TestSupport::binaryDir() + QStringLiteral("/bin/tarvo-teacher"), QStringList());
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-    const qint64 pid = program.processId();
-    QString login;
-    QTRY_VERIFY_WITH_TIMEOUT(!(login = XdoTool::visibleWindows(pid).value(0)).isEmpty(), 20000);
-    const StandInService::Account t = StandInService::teacher();
-    QVERIFY(XdoTool::typeSignIn(login, t.username, t.password));
-    QTRY_VERIFY_WITH_TIMEOUT(!XdoTool::visibleWindows(pid).isEmpty() && !XdoTool::visibleWindows(pid).contains(login),
-                             20000);
-    const QString home = XdoTool::visibleWindows(pid).first();
-
-    // The home window selects the second class of the day by itself; the row below it is ours.
-    QRect selected;
-    QTRY_VERIFY_WITH_TIMEOUT(!(selected = selectedClassRow(grab(home))).isNull(), 20000);
-    const auto detailsAsked = [&] {
-        for (const StandInService::Request &r : standin.requestsTo(QStringLiteral("/PcTeacher/getClassInfo"))) {
-            if (r.field(QStringLiteral("cid")) == kClass)
-                return true;
-        }
-        return false;
-    };
-    QVERIFY(XdoTool::clickAt(home, selected.center() + QPoint(0, selected.height())));
-    QTRY_VERIFY_WITH_TIMEOUT(detailsAsked(), 20000);
-    QRect start;
-    QTRY_VERIFY_WITH_TIMEOUT((start = XdoTool::teacherStartClassButton(grab(home))).isValid(), 20000);
-    QVERIFY(XdoTool::clickAt(home, start.center()));
-    // The teacher's arrival (message 103) tells that the program is in the class; a box asking
-    // whether to enter a class again would be answered with Return.
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     if (!student->messages(103).isEmpty())
-                         return true;
-                     for (const QString &id : XdoTool::visibleWindows(pid)) {
-                         if (id != home && standin.requestsTo(QStringLiteral("/PcClass/classInfo")).isEmpty())
-                             XdoTool::run({"key", "--window", id, "Return"});
-                     }
-                     return false;
-                 },
-                 40000),
-             qPrintable(log().right(4000)));
+    QString error;
+    QVERIFY2(TeacherProgram::enterClass(program, standin, *student, kClass, &error),
+             qPrintable(error + QLatin1Char('\n') + log().right(4000)));
 }
 
 void tst_awards_teacher_e2e::cleanupTestCase()

@@ -133,11 +133,14 @@ void tst_screens_awards::tileStates()
                                       member(QStringLiteral("Lily Chen"), true, false, false),
                                       member(QStringLiteral("Lily Chen"), true, true, true)};
     QWidget sheet;
-    sheet.setStyleSheet(QStringLiteral("background-color: #2f3244;"));
+    sheet.setObjectName(QStringLiteral("sheet"));
+    sheet.setAttribute(Qt::WA_StyledBackground, true);
+    sheet.setStyleSheet(QStringLiteral("#sheet { background-color: #2f3244; }"));
     auto *grid = new QGridLayout(&sheet);
     for (int i = 0; i < states.size(); ++i) {
         auto *student = new OrvelLiveStuPrizeVideoItem(&sheet);
         auto *teacher = new OrvelLiveTeaPrizeVideoItem(&sheet);
+        student->setFixedSize(197, 260);
         teacher->setFixedSize(280, 180);
         grid->addWidget(student, 0, i);
         grid->addWidget(teacher, 1, i);
@@ -161,7 +164,9 @@ void tst_screens_awards::likes()
 
     // The effect over a stand-in for the class window, caught at its eighth frame.
     QWidget window;
-    window.setStyleSheet(QStringLiteral("background-color: #f2f5f8;"));
+    window.setObjectName(QStringLiteral("classWindow"));
+    window.setAttribute(Qt::WA_StyledBackground, true);
+    window.setStyleSheet(QStringLiteral("#classWindow { background-color: #f2f5f8; }"));
     window.resize(1120, 699);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -141,7 +141,8 @@ OrvelNormalLiveView *tst_normalliveview::makeView(int role)
 }
 
 // Steps: pen, text, mask, shape:N (the pens popup's signal alone), penshape:N (a choice in the pens
-// popup: its shape and its signal), colour, voice, video, volume, device, beauty.
+// popup: its shape and its signal), colour, voice, video, volume, device, beauty, off and on (the
+// teacher's drawing permission).
 void tst_normalliveview::act(const QString &steps)
 {
     OrvelLiveBottomTool *tool = view->bottomTool();
@@ -169,6 +170,8 @@ void tst_normalliveview::act(const QString &steps)
             emit tool->onSettingClicked();
         else if (step == QLatin1String("beauty"))
             emit tool->sigBeautyClicked();
+        else if (step == QLatin1String("off") || step == QLatin1String("on"))
+            view->setDrawingEnabled(step == QLatin1String("on"));
         else
             QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,6 +198,10 @@ void tst_normalliveview::penModes_data()
     QTest::newRow("text while masking") << "mask text" << 100 << "btnText" << false;
     QTest::newRow("pen while masking") << "mask pen" << 1 << "btnPen" << false;
     QTest::newRow("shape while masking") << "mask shape:5" << 5 << "btnPen" << false;
+    // Drawing taken away drops the tool; once allowed again one press on the pen picks it.
+    QTest::newRow("pen, drawing off") << "pen off" << -1 << "" << false;
+    QTest::newRow("pen, drawing off and on, pen") << "pen off on pen" << 1 << "btnPen" << false;
+    QTest::newRow("mask, drawing off") << "mask off" << -1 << "" << false;
 }
 
 void tst_normalliveview::penModes()

@@ -16,6 +16,7 @@
 
 namespace {
 constexpr double kHeard = 1500;
+constexpr double kVideoTone = 1000; // the sample video's tone (the test microphone plays 440 Hz)
 
 QVariantMap control(int type, const QString &videoId = QStringLiteral("v1"))
 {
@@ -146,7 +147,7 @@ void tst_mediaplayer::playsFromCacheMainOrBackup()
     QCOMPARE(window->slider()->maximum(), int(duration - 100));
     QVERIFY(window->videoOutput()->isVisible());
     // The tone of the video is heard on the speaker.
-    QTRY_VERIFY_WITH_TIMEOUT(speaker.toneOverLast(440, 300) > kHeard, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(speaker.toneOverLast(kVideoTone, 300) > kHeard, 10000);
 }
 
 void tst_mediaplayer::emptyIdCloses()

@@ -2,11 +2,14 @@
 
 #include "controller/OrvelFaceNamaController.h"
 #include "utils/OrvelViewIds.h"
+#include "view/common/OrvelScreenPlace.h"
 #include "view/faceNama/OrvelNamaPanelFrame.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 struct FilterButton {
@@ -104,4 +107,28 @@ void OrvelFaceNamaWidget::closeEvent(QCloseEvent *event)
 {
     emit sigClose();
     QWidget::closeEvent(event);
+}
+
+void OrvelFaceNamaWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &OrvelFaceNamaWidget::logPlaces);
+}
+
+void OrvelFaceNamaWidget::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        QTimer::singleShot(0, this, &OrvelFaceNamaWidget::logPlaces);
+}
+
+// Where the filter buttons lie on the screen, for support and for tests that press them from outside.
+void OrvelFaceNamaWidget::logPlaces() const
+{
+    if (!isVisible())
+        return;
+    QStringList places;
+    for (int i = 0; i < m_buttons.size(); ++i)
+        places << QLatin1String(kFilters[i].filter) + QLatin1Char(' ') + screenPlace(m_buttons.at(i));
+    qInfo().noquote() << QStringLiteral("beauty filters on screen:") << places.join(QStringLiteral("; "));
 }

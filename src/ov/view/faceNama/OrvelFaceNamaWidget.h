@@ -27,11 +27,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private slots:
     void onBeautySwitch();
 
 private:
+    void logPlaces() const;
+
     OrvelFaceNamaController *m_controller = nullptr;
     QList<QPushButton *> m_buttons;
 };

@@ -279,6 +279,15 @@ void OrvelNormalLiveView::setDrawingEnabled(bool enabled)
     m_bottomTool->setPaintToolsDisabled(!enabled);
     if (!enabled && !m_colourPopup->isHidden())
         m_colourPopup->hide();
+    if (!enabled && m_penMode != kNoPen) {
+        // The tool goes with the permission (the boards drop it for the same message). The view's
+        // copy follows, or the first press on the pen once drawing is allowed again would only
+        // switch the dropped tool off.
+        m_penMode = kNoPen;
+        m_maskControl->hide();
+        m_bottomTool->setMaskChecked(false);
+        handPenMode();
+    }
 }
 
 void OrvelNormalLiveView::setBeautyButtonVisible(bool visible) { m_bottomTool->setBeautyButtonVisible(visible); }

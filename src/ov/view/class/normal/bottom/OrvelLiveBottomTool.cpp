@@ -240,7 +240,7 @@ void OrvelLiveBottomTool::logGeometry() const
         places << QStringLiteral("%1 %2,%3 %4x%5").arg(QLatin1String(name)).arg(at.x()).arg(at.y()).arg(b->width()).arg(b->height());
     }
     // The teacher's own controls, where the role shows them.
-    for (const char *name : {"classModeCombox", "btnVoice"}) {
+    for (const char *name : {"classModeCombox", "btnVoice", "btnVideo", "btnBeauty"}) {
         const QWidget *w = findChild<QWidget *>(QLatin1String(name));
         if (w && w->isVisibleTo(this))
             places << QLatin1String(name) + QLatin1Char(' ') + screenPlace(w);

@@ -3,13 +3,16 @@
 #include "app/OrvelEvents.h"
 #include "controller/OrvelMaterialVideoController.h"
 #include "view/class/normal/bottom/OrvelMaterialVideoItem.h"
+#include "view/common/OrvelScreenPlace.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 OrvelMaterialVideoView::OrvelMaterialVideoView(QWidget *parent)
@@ -101,6 +104,8 @@ void OrvelMaterialVideoView::setVideoList(QVector<OrvelMaterialVideoInfo> videos
         connect(row, &OrvelMaterialVideoItem::sigVideoPlay, this, &OrvelMaterialVideoView::onVideoPlay);
         connect(row, &OrvelMaterialVideoItem::sigVideoPause, this, &OrvelMaterialVideoView::onVideoPause);
     }
+    if (isVisible())
+        QTimer::singleShot(0, this, &OrvelMaterialVideoView::logPlaces);
 }
 
 OrvelMaterialVideoItem *OrvelMaterialVideoView::rowOf(const QString &id) const
@@ -159,4 +164,22 @@ void OrvelMaterialVideoView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         m_lblTitle->setText(tr("Video List"));
+}
+
+void OrvelMaterialVideoView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, &OrvelMaterialVideoView::logPlaces);
+}
+
+// Where each row's download and play button lies on the screen, by video id, for support and for
+// tests that press them from outside.
+void OrvelMaterialVideoView::logPlaces() const
+{
+    if (!isVisible())
+        return;
+    QStringList places;
+    for (const OrvelMaterialVideoItem *row : m_rows)
+        places << row->id() + QLatin1Char(' ') + screenPlace(row->controlButton());
+    qInfo().noquote() << QStringLiteral("video rows on screen:") << places.join(QStringLiteral("; "));
 }

@@ -39,10 +39,12 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildForm();
     OrvelMaterialVideoItem *rowOf(const QString &id) const;
+    void logPlaces() const;
 
     QVector<OrvelMaterialVideoItem *> m_rows;
     QListWidget *m_listWidget = nullptr;

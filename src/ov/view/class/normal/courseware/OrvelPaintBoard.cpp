@@ -87,7 +87,7 @@ void OrvelPaintBoard::setShapes(const QVector<OrvelPaintShape> &shapes)
 
 void OrvelPaintBoard::redrawShapes()
 {
-    m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     m_image.fill(QColor(0, 0, 0, 0));
     for (const OrvelPaintShape &shape : qAsConst(m_shapes))
         renderToImage(&m_image, shape);

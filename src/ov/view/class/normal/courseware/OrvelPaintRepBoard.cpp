@@ -335,10 +335,22 @@ void OrvelPaintRepBoard::resizeEvent(QResizeEvent *event)
         logGeometry();
 }
 
-// Where the board lies on the screen, for support and for tests that draw on it from outside.
-void OrvelPaintRepBoard::logGeometry() const
+// The board moves with its page (centred in the scroll area) without a resize of its own; the
+// pointer coming over it tells where it lies now.
+void OrvelPaintRepBoard::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+    logGeometry();
+}
+
+// Where the board lies on the screen, whenever that changed, for support and for tests that draw
+// on it from outside.
+void OrvelPaintRepBoard::logGeometry()
 {
     const QPoint at = mapToGlobal(QPoint(0, 0));
+    if (QRect(at, size()) == m_loggedPlace)
+        return;
+    m_loggedPlace = QRect(at, size());
     qInfo().noquote() << QStringLiteral("drawing board on screen: %1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(width()).arg(height());
 }
 

@@ -54,9 +54,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEvent *event) override;
 
 private:
-    void logGeometry() const;
+    void logGeometry();
     void startShape();
     QPoint squarePoint(const QPoint &pointer) const;
     QRect pixelBounds() const;
@@ -73,4 +74,5 @@ private:
     QPointer<OrvelPaintText> m_textBox;
     int m_penMode = -1;
     OrvelCircularShape m_circularShape;
+    QRect m_loggedPlace; // on screen, as last logged
 };
