@@ -411,11 +411,14 @@ void tst_teacher_window::downloadButtonFollowsTheMaterial()
     QCOMPARE(sent.localPath, info.material.animation.localPath);
     QCOMPARE(sent.type, MATERIAL_ANIMATION);
 
-    // Status events are matched by the MD5.
+    // Status events are matched by the MD5. (The click has started the real download, which may
+    // already have reported its own state: another archive's event must leave that alone.)
+    const QString before = form->btnDownLoad->text();
     OrvelMaterialBaseInfo other = status;
     other.md5 = "ffffffffffffffffffffffffffffffff";
+    other.status = DOWNLOAD_STATUS_DOWNLOADED;
     OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS), other);
-    QCOMPARE(form->btnDownLoad->text(), QStringLiteral("Download"));
+    QCOMPARE(form->btnDownLoad->text(), before);
     OrvelEvents::dispatch(QString::fromLatin1(OrvelEvents::ANIMATION_DOWNLOAD_STATUS), status);
     QCOMPARE(form->btnDownLoad->text(), QStringLiteral("Downloading..."));
     status.status = DOWNLOAD_STATUS_DOWNLOADED;

@@ -235,6 +235,11 @@ private slots:
 
     void lateFramesDoNotStopTheSound()
     {
+#ifdef __SANITIZE_ADDRESS__
+        // A timing check: the sanitizer build runs the sound path too slowly for real time, so most
+        // frames come late there anyway. The other cases still run that path under the sanitizer.
+        QSKIP("real-time timing check, not meaningful in the sanitizer build");
+#endif
         // Every 25th frame of A is held back 300 ms, longer than B's jitter buffer ever waits, so
         // it reaches B over the broker after its turn to play has passed.
         a->sound()->setSendDelay([](quint32 sequence) { return sequence % 25 == 0 ? 300 : 0; });
