@@ -66,6 +66,7 @@ OrvelNormalLiveView::OrvelNormalLiveView(QWidget *parent)
     m_videoColumn = new OrvelNormalLiveVideoWidget(m_videoArea);
     m_videoAreaLayout->addWidget(m_videoColumn);
     m_chat = new OrvelLiveChatWidget(this);
+    m_chat->installEventFilter(this);
     m_chatArea->addWidget(m_chat);
 
     m_courseware->setPenColor(m_colourPopup->getCurColor());
@@ -568,6 +569,9 @@ bool OrvelNormalLiveView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_pensView && event->type() == QEvent::Leave)
         m_pensView->hide();
+    // The chat may settle in a later layout pass than the one after a resize: the picker stays on it.
+    if (watched == m_chat && event->type() == QEvent::Move && !m_likePicker->isHidden())
+        placeLikePicker();
     return QObject::eventFilter(watched, event);
 }
 
