@@ -8,6 +8,7 @@
 #include "OvSoundFormat.h"
 #include "OvSoundMix.h"
 
+#include <QCoreApplication>
 #include <QAudioInput>
 #include <QAudioOutput>
 #include <QDateTime>
@@ -37,6 +38,13 @@ OvSoundWorker::OvSoundWorker() = default;
 
 OvSoundWorker::~OvSoundWorker()
 {
+    if (!QCoreApplication::instance()) {
+        // An engine left to the program's exit, after the application object: the sound system's
+        // plugin is torn down already and crashes on a stop. The process ends; let go untouched.
+        (void)m_input.release();
+        (void)m_output.release();
+        return;
+    }
     closeDevices();
 }
 
