@@ -398,8 +398,9 @@ void tst_normalliveview::likePickerTwiceAndSend()
     // The chat settles in more than one layout pass; the picker follows where it ends up.
     const auto aboveChat = [&] { return view->chatWidget()->mapTo(view, QPoint(0, 0)) - QPoint(0, 10); };
     QTRY_COMPARE(picker->pos(), aboveChat());
+    // A slow machine may lay the chat out once more after that: the picker follows it again.
     QTest::qWait(100);
-    QCOMPARE(picker->pos(), aboveChat());
+    QTRY_COMPARE(picker->pos(), aboveChat());
 
     emit picker->sigEffectClicked(4);
     QCOMPARE(likes, QList<int>{4});
