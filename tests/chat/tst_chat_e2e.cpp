@@ -104,10 +104,7 @@ void tst_chat_e2e::initTestCase()
     standin.trustCa();
     QVERIFY(standin.setClassesBeganAgo(120));
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
     QVERIFY(RealProgram::start(program, QStringLiteral("tarvo"), RealProgram::environment(deployPath)));
 

@@ -109,10 +109,7 @@ void tst_awards_e2e::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(standin.setClassesBeganAgo(120));
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
     QVERIFY(speaker.start(QStringLiteral("tarvo_speaker.monitor")));
 

@@ -115,10 +115,7 @@ void tst_awards_teacher_e2e::initTestCase()
     standin.trustCa();
     QVERIFY(standin.setClassesBeganAgo(120));
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     const QString deployPath = broker.deployConfigPath();
     QVERIFY(speaker.start(QStringLiteral("tarvo_speaker.monitor")));
 

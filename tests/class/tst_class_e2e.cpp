@@ -102,10 +102,7 @@ void tst_class_e2e::initTestCase()
     QVERIFY(standin.setClassesBeganAgo(120));
     // No current notice: its dialog would sit over the home window.
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -85,10 +85,7 @@ void tst_sound_e2e::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(standin.setClassesBeganAgo(120)); // running now
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray())); // no notice box
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
     QVERIFY(RealProgram::start(program, QStringLiteral("tarvo"), RealProgram::environment(deployPath)));
 

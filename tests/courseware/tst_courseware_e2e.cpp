@@ -156,10 +156,7 @@ void tst_courseware_e2e::initTestCase()
     QVERIFY(overrideClassMaterial(standin.httpBase() + QStringLiteral("/files/bands-e2e.pdf"),
                                   standin.httpsBase() + QStringLiteral("/files/bands-e2e.pdf"), md5));
 
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
     QVERIFY(RealProgram::start(program, QStringLiteral("tarvo"), RealProgram::environment(deployPath)));
 

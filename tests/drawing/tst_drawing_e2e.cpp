@@ -242,10 +242,7 @@ void tst_drawing_e2e::initTestCase()
     QVERIFY2(standin.start(), qPrintable(standin.errorString()));
     QVERIFY(standin.setClassesBeganAgo(120));
     QVERIFY(standin.setAnswerData(QStringLiteral("/Public/orvelNotice"), QJsonArray()));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
 
     // The program's log comes on its standard error: the board's and the buttons' places are read there.

@@ -149,10 +149,7 @@ void tst_teacher_effects_e2e::initTestCase()
     // main address is gone.
     QVERIFY(standin.setFault({{"path", QStringLiteral("/NV1/PcTeacher/getFaceBeautyConfig")}, {"hang", true}}));
     QVERIFY(standin.setFault({{"path", QStringLiteral("/files/%1.mp4").arg(kVideo)}, {"status", 404}}));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     const QString deployPath = broker.deployConfigPath();
 
     // The student is in the class before the teacher comes.

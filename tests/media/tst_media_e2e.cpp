@@ -83,10 +83,7 @@ void tst_media_e2e::initTestCase()
     // The program fills its cache with the class videos when it joins: that first fetch hangs,
     // so the video is still undownloaded when the teacher plays it.
     QVERIFY(standin.setFault({{"path", kVideoPath}, {"hang", true}, {"count", 1}}));
-    QVERIFY2(broker.start(), qPrintable(broker.errorString()));
-    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
-    QVERIFY(DeployStandIn::writeFile(standin, standinFile));
-    QVERIFY(broker.useInDeployConfig(standinFile));
+    QVERIFY2(DeployStandIn::startBroker(standin, broker), qPrintable(broker.errorString()));
     deployPath = broker.deployConfigPath();
     QVERIFY(speaker.start(QStringLiteral("tarvo_speaker.monitor")));
 

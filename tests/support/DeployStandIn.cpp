@@ -1,5 +1,6 @@
 #include "DeployStandIn.h"
 
+#include "BrokerFixture.h"
 #include "StandInService.h"
 #include "TestSupport.h"
 #include "http/OrvelHttpManager.h"
@@ -45,6 +46,14 @@ bool use(const StandInService &standin, bool withCa)
 {
     const QString path = TestSupport::testTmpDir() + (withCa ? "/tarvo-deploy.ini" : "/tarvo-deploy-noca.ini");
     return writeFile(standin, path, withCa) && load(path);
+}
+
+bool startBroker(const StandInService &standin, BrokerFixture &broker)
+{
+    if (!broker.start())
+        return false;
+    const QString standinFile = TestSupport::testTmpDir() + QStringLiteral("/standin-deploy.ini");
+    return writeFile(standin, standinFile) && broker.useInDeployConfig(standinFile);
 }
 
 } // namespace DeployStandIn

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class BrokerFixture;
 class StandInService;
 
 // Deployment files for tests: every server line, host and the extra CA point at a running
@@ -21,5 +22,10 @@ bool use(const StandInService &standin, bool withCa = true);
 
 // Loads the given deployment file and makes the HTTP client take the TLS settings anew.
 bool load(const QString &path);
+
+// For tests that run programs in a class: starts the broker and writes the deployment file the
+// programs take (broker.deployConfigPath()), the stand-in's lines with the broker's [mqtt] part.
+// On failure broker.errorString() says why.
+bool startBroker(const StandInService &standin, BrokerFixture &broker);
 
 } // namespace DeployStandIn
