@@ -358,7 +358,9 @@ void tst_teacher_controller::hungServiceIsGivenUp()
     QVERIFY(logout.payloads.isEmpty());
     QVERIFY(window);
     QCOMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000501"));
-    // The next one goes out and is answered.
+    // The next one goes out and is answered (with the usual limit: a loaded machine may take longer
+    // than the short one to answer).
+    OrvelTeaScheduleController::setRequestLimitForTesting(0);
     ask();
     QTRY_COMPARE(sent(qPrintable(path)), before + 2);
     waitIdle();
