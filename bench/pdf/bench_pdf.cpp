@@ -1,6 +1,6 @@
 // bench_pdf gen <file.pdf> <pages>          writes an A4 document: text, vector drawings, a picture
 // bench_pdf render <file.pdf> <folder>      renders every page at zoom 200, saved as PPM (p-N.ppm)
-// bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference
+// bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference (fails above 0.5)
 // bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
@@ -162,9 +162,10 @@ int compare(const QString &ours, const QString &theirs)
             }
         }
     }
-    std::printf("%dx%d mean difference %.4f largest %d\n", a.width(), a.height(), sum / (3.0 * a.width() * a.height()),
-                largest);
-    return 0;
+    const double mean = sum / (3.0 * a.width() * a.height());
+    std::printf("%dx%d mean difference %.4f largest %d\n", a.width(), a.height(), mean, largest);
+    // Nearly the same pixels: antialiasing may differ here and there, the picture may not.
+    return mean <= 0.5 ? 0 : 1;
 }
 
 double median(std::vector<double> v)

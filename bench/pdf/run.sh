@@ -40,7 +40,12 @@ printf "render %d pages at 144 dpi, least:  ours %7.3f s   pdftoppm %7.3f s   ra
 
 # pdftoppm numbers its pages with leading zeros as wide as the page count.
 first=$(ls "$tmp/tool" | sort | head -1); last=$(ls "$tmp/tool" | sort | tail -1)
-echo "page 1:  $("$bench" compare "$tmp/ours/p-1.ppm" "$tmp/tool/$first")"
-echo "page $pages: $("$bench" compare "$tmp/ours/p-$pages.ppm" "$tmp/tool/$last")"
+status=0
+for page in 1 "$pages"; do
+  if [ "$page" = 1 ]; then tool=$first; else tool=$last; fi
+  printf 'page %s: ' "$page"
+  "$bench" compare "$tmp/ours/p-$page.ppm" "$tmp/tool/$tool" || { echo "  not the same picture"; status=1; }
+done
 
 "$bench" cache "$tmp/doc.pdf" 15
+exit $status
