@@ -1,5 +1,6 @@
 // bench_pdf gen <file.pdf> <pages>          writes an A4 document: text, vector drawings, a picture
 // bench_pdf render <file.pdf> <folder>      renders every page at zoom 200, saved as PPM (p-N.ppm)
+// bench_pdf render-uncached <file> <folder> the same with a page cache of 0 bytes (what the cache costs)
 // bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference (fails above 0.5)
 // bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
@@ -120,11 +121,13 @@ bool writePpm(const QImage &image, const QString &path)
     return true;
 }
 
-bool render(const QString &file, const QString &folder)
+bool render(const QString &file, const QString &folder, bool cached)
 {
     OrvelPdfDocument document;
     if (!document.open(file))
         return false;
+    if (!cached)
+        document.setCacheBudget(0);
     QDir().mkpath(folder);
     for (int i = 0; i < document.pageCount(); ++i) {
         // A4 as Qt writes it, 595 × 842 points, twice: zoom 200, the 144 dpi pdftoppm is given.
@@ -215,8 +218,8 @@ int main(int argc, char **argv)
     const QString mode = args.at(1);
     if (mode == QLatin1String("gen"))
         return generate(args.at(2), args.at(3).toInt()) ? 0 : 1;
-    if (mode == QLatin1String("render"))
-        return render(args.at(2), args.at(3)) ? 0 : 1;
+    if (mode == QLatin1String("render") || mode == QLatin1String("render-uncached"))
+        return render(args.at(2), args.at(3), mode == QLatin1String("render")) ? 0 : 1;
     if (mode == QLatin1String("compare"))
         return compare(args.at(2), args.at(3));
     if (mode == QLatin1String("cache"))
