@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -64,6 +67,32 @@ bool generate(const QString &file, int pages)
     return p.end();
 }
 
+// One page as a binary PPM, written as pdftoppm writes its own: the header, then each row's red,
+// green and blue bytes.
+bool writePpm(const QImage &image, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int width = image.width();
+    const QByteArray head = "P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(image.height()) + "\n255\n";
+    if (file.write(head) != head.size())
+        return false;
+    std::vector<unsigned char> row(size_t(width) * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        unsigned char *out = row.data();
+        for (int x = 0; x < width; ++x, out += 3) {
+            out[0] = uchar(qRed(in[x]));
+            out[1] = uchar(qGreen(in[x]));
+            out[2] = uchar(qBlue(in[x]));
+        }
+        if (file.write(reinterpret_cast<const char *>(row.data()), qint64(row.size())) != qint64(row.size()))
+            return false;
+    }
+    return true;
+}
+
 bool render(const QString &file, const QString &folder)
 {
     OrvelPdfDocument document;
@@ -71,9 +100,13 @@ bool render(const QString &file, const QString &folder)
         return false;
     QDir().mkpath(folder);
     for (int i = 0; i < document.pageCount(); ++i) {
-        // A4's 595 × 841 whole points, twice: zoom 200.
-        const QImage image = document.renderPage(i, 1190, 1682);
-        if (image.isNull() || !image.save(QStringLiteral("%1/p-%2.ppm").arg(folder).arg(i + 1), "PPM"))
+        // A4 as Qt writes it, 595 × 842 points, twice: zoom 200, the 144 dpi pdftoppm is given.
+        const QImage image = document.renderPage(i, 2 * 595, 2 * 842);
+        if (document.lastZoom() != 200.0f) {
+            std::fprintf(stderr, "page %d rendered at zoom %.3f, not 200\n", i + 1, double(document.lastZoom()));
+            return false;
+        }
+        if (image.isNull() || !writePpm(image, QStringLiteral("%1/p-%2.ppm").arg(folder).arg(i + 1)))
             return false;
     }
     document.close();
@@ -124,10 +157,10 @@ bool cache(const QString &file, int repeats)
         // A size not asked for before: a render.
         const int w = 1190 + r;
         timer.start();
-        const QImage first = document.renderPage(0, w, 1682);
+        const QImage first = document.renderPage(0, w, 2 * 842);
         renders.push_back(timer.nsecsElapsed() / 1000.0);
         timer.start();
-        const QImage again = document.renderPage(0, w, 1682);
+        const QImage again = document.renderPage(0, w, 2 * 842);
         hits.push_back(timer.nsecsElapsed() / 1000.0);
         if (first.isNull() || again.cacheKey() != first.cacheKey())
             return false;
@@ -142,8 +175,11 @@ bool cache(const QString &file, int repeats)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // Only writing a document needs the fonts of a GUI application; rendering needs no more than
+    // pdftoppm has, and the GUI's start would be timed with it.
+    const bool gen = argc > 1 && std::strcmp(argv[1], "gen") == 0;
+    std::unique_ptr<QCoreApplication> app(gen ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: bench_pdf gen|render|compare|cache <a> <b>\n");
         return 2;
