@@ -15,6 +15,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -67,8 +70,32 @@ bool generate(const QString &file, int pages)
     return p.end();
 }
 
-// One page as a binary PPM, written as pdftoppm writes its own: the header, then each row's red,
-// green and blue bytes.
+// One row of ARGB32 pixels as red, green and blue bytes. `out` has room for 4 bytes more.
+void rowToRgbPlain(const uchar *in, uchar *out, int width)
+{
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(in);
+    for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = uchar(qRed(pixels[x]));
+        out[1] = uchar(qGreen(pixels[x]));
+        out[2] = uchar(qBlue(pixels[x]));
+    }
+}
+
+#if defined(__x86_64__)
+// Four pixels a step: their blue, green, red, alpha bytes shuffled to red, green, blue.
+__attribute__((target("ssse3"))) void rowToRgbSsse3(const uchar *in, uchar *out, int width)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 3 * x),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 4 * x)), order));
+    rowToRgbPlain(in + 4 * x, out + 3 * x, width - x);
+}
+#endif
+
+// One page as a binary PPM, as pdftoppm writes its own: the header, then each row's red, green and
+// blue bytes.
 bool writePpm(const QImage &image, const QString &path)
 {
     QFile file(path);
@@ -78,16 +105,16 @@ bool writePpm(const QImage &image, const QString &path)
     const QByteArray head = "P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(image.height()) + "\n255\n";
     if (file.write(head) != head.size())
         return false;
-    std::vector<unsigned char> row(size_t(width) * 3);
+#if defined(__x86_64__)
+    static const auto rowToRgb = __builtin_cpu_supports("ssse3") ? rowToRgbSsse3 : rowToRgbPlain;
+#else
+    const auto rowToRgb = rowToRgbPlain;
+#endif
+    const qint64 rowBytes = qint64(width) * 3;
+    std::vector<uchar> row(size_t(rowBytes) + 4);
     for (int y = 0; y < image.height(); ++y) {
-        const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        unsigned char *out = row.data();
-        for (int x = 0; x < width; ++x, out += 3) {
-            out[0] = uchar(qRed(in[x]));
-            out[1] = uchar(qGreen(in[x]));
-            out[2] = uchar(qBlue(in[x]));
-        }
-        if (file.write(reinterpret_cast<const char *>(row.data()), qint64(row.size())) != qint64(row.size()))
+        rowToRgb(image.constScanLine(y), row.data(), width);
+        if (file.write(reinterpret_cast<const char *>(row.data()), rowBytes) != rowBytes)
             return false;
     }
     return true;

@@ -21,6 +21,7 @@ secs() { # command... -> elapsed seconds, wall clock
   awk -v a="$s" -v b="$e" 'BEGIN{ printf "%.3f\n", (b - a) / 1e9 }'
 }
 median() { sort -n | awk '{a[NR]=$1} END{ if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
+least() { sort -n | head -1; }
 
 : >"$tmp/o"; : >"$tmp/t"
 for _ in $(seq "$runs"); do
@@ -29,9 +30,13 @@ for _ in $(seq "$runs"); do
   secs pdftoppm -r 144 "$tmp/doc.pdf" "$tmp/tool/p" >>"$tmp/t"
 done
 o=$(median <"$tmp/o"); t=$(median <"$tmp/t")
-echo "runs: $runs each; medians, wall clock"
-printf "render %d pages at 144 dpi: ours %7.3f s   pdftoppm %7.3f s   ratio %.2f (goal <= 1.1)\n" \
-  "$pages" "$o" "$t" "$(awk -v a="$o" -v b="$t" 'BEGIN{print a/b}')"
+om=$(least <"$tmp/o"); tm=$(least <"$tmp/t")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ printf "%.2f", a / b }'; }
+echo "runs: $runs each, taking turns; wall clock"
+printf "render %d pages at 144 dpi, median: ours %7.3f s   pdftoppm %7.3f s   ratio %s (goal <= 1.1)\n" \
+  "$pages" "$o" "$t" "$(ratio "$o" "$t")"
+printf "render %d pages at 144 dpi, least:  ours %7.3f s   pdftoppm %7.3f s   ratio %s\n" \
+  "$pages" "$om" "$tm" "$(ratio "$om" "$tm")"
 
 # pdftoppm numbers its pages with leading zeros as wide as the page count.
 first=$(ls "$tmp/tool" | sort | head -1); last=$(ls "$tmp/tool" | sort | tail -1)

@@ -290,11 +290,12 @@ void TestPdfDocument::cacheStaysWithinBudgetInResizeSweep()
 
 void TestPdfDocument::evictedPageLendsItsMemoryOnlyWhenNobodyHoldsIt()
 {
-    // Pages large enough for memory of their own; the budget holds one.
+    // Pages large enough for memory of their own (7.7 MB, in 2 MiB pages); the budget holds one.
     OrvelPdfDocument document;
     QVERIFY(document.open(m_bands));
-    document.setCacheBudget(1200 * 1600 * 4);
+    document.setCacheBudget(9 * 1000 * 1000);
     const uchar *first = document.renderPage(0, 1200, 1600).constBits();
+    QCOMPARE(document.cacheBytes(), qint64(8) << 20); // four whole large pages
     // Nobody holds page 0 any more: page 1 pushes it out and is copied into its memory.
     QImage page1 = document.renderPage(1, 1200, 1600);
     QCOMPARE(page1.constBits(), first);

@@ -20,6 +20,13 @@ namespace {
 // Page pictures therefore get their own mapping, on 2 MiB pages where the system offers them.
 constexpr size_t kLargePage = size_t(2) << 20;
 
+// What a page picture of `bytes` takes of memory: one in a mapping of its own takes whole large pages.
+qint64 footprint(qint64 bytes)
+{
+    const qint64 page = qint64(kLargePage);
+    return bytes < page ? bytes : (bytes + page - 1) / page * page;
+}
+
 struct PixelMapping
 {
     void *base;
@@ -167,10 +174,10 @@ QImage OrvelPdfDocument::renderPage(int page, int width, int height)
     }
     // Room for the new page first: a page let go that nobody else holds lends its memory to the copy,
     // so that turning through a document at one size keeps reusing the same few buffers.
-    const qint64 bytes = qint64(bitmap.width) * 4 * bitmap.height;
+    const qint64 bytes = footprint(qint64(bitmap.width) * 4 * bitmap.height);
     QImage spare;
     while (!m_cache.empty() && m_cacheBytes + bytes > m_cacheBudget) {
-        m_cacheBytes -= m_cache.front().image.sizeInBytes();
+        m_cacheBytes -= footprint(m_cache.front().image.sizeInBytes());
         spare = std::move(m_cache.front().image);
         m_cache.pop_front();
     }
@@ -179,7 +186,7 @@ QImage OrvelPdfDocument::renderPage(int page, int width, int height)
     if (image.isNull())
         return QImage();
     m_cache.push_back({page, image, width, height});
-    m_cacheBytes += image.sizeInBytes();
+    m_cacheBytes += footprint(image.sizeInBytes());
     trimCache();
     return image;
 }
@@ -199,7 +206,7 @@ void OrvelPdfDocument::clearCache()
 void OrvelPdfDocument::trimCache()
 {
     while (!m_cache.empty() && m_cacheBytes > m_cacheBudget) {
-        m_cacheBytes -= m_cache.front().image.sizeInBytes();
+        m_cacheBytes -= footprint(m_cache.front().image.sizeInBytes());
         m_cache.pop_front();
     }
 }
