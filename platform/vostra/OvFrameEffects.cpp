@@ -2,9 +2,9 @@
 
 #include "IOvFrameEffectsWorker.h"
 
-#include <QCoreApplication>
+#include "PluginLibrary.h"
+
 #include <QDebug>
-#include <QLibrary>
 #include <QMutexLocker>
 
 namespace {
@@ -27,52 +27,12 @@ QString configuredCascade()
 }
 
 // The effects plugin, loaded once for the whole run and never unloaded.
-struct EffectsPlugin
+PluginLibrary &plugin()
 {
-    QMutex mutex;
-    QString path; // empty: beside the program
-    QString failedPath; // tried and refused, so not tried again for each picture
-    OvEffectsCreateFn create = nullptr;
-    OvEffectsDestroyFn destroy = nullptr;
-};
-
-EffectsPlugin &plugin()
-{
-    static EffectsPlugin p;
-    return p;
-}
-
-QString pluginPathLocked(const EffectsPlugin &p)
-{
-    return p.path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/libtarvo_effects.so") : p.path;
-}
-
-bool loadPluginLocked(EffectsPlugin &p)
-{
-    if (p.create)
-        return true;
-    const QString file = pluginPathLocked(p);
-    if (file == p.failedPath)
-        return false;
-    p.failedPath = file;
-    QLibrary library(file);
-    library.setLoadHints(QLibrary::PreventUnloadHint);
-    if (!library.load()) {
-        qWarning().noquote() << "vostra: effects plugin not loaded, no beauty or stickers:" << file << library.errorString();
-        return false;
-    }
-    const auto version = reinterpret_cast<OvEffectsInterfaceVersionFn>(library.resolve(OV_EFFECTS_INTERFACE_VERSION_SYMBOL));
-    const auto create = reinterpret_cast<OvEffectsCreateFn>(library.resolve(OV_EFFECTS_CREATE_SYMBOL));
-    const auto destroy = reinterpret_cast<OvEffectsDestroyFn>(library.resolve(OV_EFFECTS_DESTROY_SYMBOL));
-    if (!version || !create || !destroy || version() != OV_EFFECTS_PLUGIN_INTERFACE_VERSION) {
-        qWarning().noquote() << "vostra: effects plugin not usable, no beauty or stickers:" << file
-                             << "is not the effects plugin of this version";
-        return false;
-    }
-    p.failedPath.clear();
-    p.create = create;
-    p.destroy = destroy;
-    return true;
+    static PluginLibrary library("vostra: effects (no beauty or stickers without it)",
+                                 QStringLiteral("libtarvo_effects.so"), OV_EFFECTS_INTERFACE_VERSION_SYMBOL,
+                                 OV_EFFECTS_PLUGIN_INTERFACE_VERSION);
+    return library;
 }
 
 using WorkerPtr = std::unique_ptr<IOvFrameEffectsWorker, OvEffectsDestroyFn>;
@@ -80,11 +40,11 @@ using WorkerPtr = std::unique_ptr<IOvFrameEffectsWorker, OvEffectsDestroyFn>;
 // A new worker of the plugin, loading it first; null when the plugin cannot be used.
 WorkerPtr makeWorker()
 {
-    EffectsPlugin &p = plugin();
-    QMutexLocker lock(&p.mutex);
-    if (!loadPluginLocked(p))
+    OvEffectsCreateFn create = nullptr;
+    OvEffectsDestroyFn destroy = nullptr;
+    if (!plugin().load({pluginEntry(OV_EFFECTS_CREATE_SYMBOL, create), pluginEntry(OV_EFFECTS_DESTROY_SYMBOL, destroy)}))
         return WorkerPtr(nullptr, nullptr);
-    return WorkerPtr(p.create(), p.destroy);
+    return WorkerPtr(create(), destroy);
 }
 } // namespace
 
@@ -128,23 +88,17 @@ QString OvFrameEffects::cascadeFile()
 
 void OvFrameEffects::setPluginPath(const QString &path)
 {
-    EffectsPlugin &p = plugin();
-    QMutexLocker lock(&p.mutex);
-    p.path = path;
+    plugin().setPath(path);
 }
 
 QString OvFrameEffects::pluginPath()
 {
-    EffectsPlugin &p = plugin();
-    QMutexLocker lock(&p.mutex);
-    return pluginPathLocked(p);
+    return plugin().path();
 }
 
 bool OvFrameEffects::isPluginLoaded()
 {
-    EffectsPlugin &p = plugin();
-    QMutexLocker lock(&p.mutex);
-    return p.create != nullptr;
+    return plugin().isLoaded();
 }
 
 void OvFrameEffects::setBeautyParams(const OvLiveBeautyParams &params)

@@ -75,7 +75,7 @@ void TestPdfDocument::unusableEngineFailsTheOpen_data()
     QTest::newRow("missing") << path(QStringLiteral("nowhere/libtarvo_pdf.so"))
                              << "PDF engine plugin not loaded: .*/nowhere/libtarvo_pdf.so";
     // A library, but not the engine: it lacks the entry points.
-    QTest::newRow("foreign library") << QStringLiteral("libz.so.1") << "PDF engine plugin not usable: libz.so.1 lacks";
+    QTest::newRow("foreign library") << QStringLiteral("libz.so.1") << "PDF engine plugin not usable: libz.so.1 is not the plugin";
 }
 
 void TestPdfDocument::unusableEngineFailsTheOpen()
