@@ -1,9 +1,11 @@
-// The PDF document on files the test writes: which files count as PDF, the zoom a page is rendered
+// The PDF document on files the test writes: the engine plugin loaded on the first open (and a
+// missing or foreign one refused with a clear message), which files count as PDF, the zoom a page is rendered
 // at, the page cache (hits, byte budget, reopen) and the requests that render nothing.
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
 #include "app/OrvelScreenScale.h"
 #include "PdfFiles.h"
+#include "PdfPlugin.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,6 +31,10 @@ class TestPdfDocument : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    // First: the engine must not be loaded yet.
+    void unusableEngineFailsTheOpen_data();
+    void unusableEngineFailsTheOpen();
+    void engineLoadedOnFirstOpen();
     void isPdfFile_data();
     void isPdfFile();
     void opensAndCountsPages();
@@ -60,6 +66,54 @@ void TestPdfDocument::initTestCase()
 void TestPdfDocument::cleanup()
 {
     displayScale = 1.0f;
+}
+
+void TestPdfDocument::unusableEngineFailsTheOpen_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << path(QStringLiteral("nowhere/libtarvo_pdf.so"))
+                             << "PDF engine plugin not loaded: .*/nowhere/libtarvo_pdf.so";
+    // A library, but not the engine: it lacks the entry points.
+    QTest::newRow("foreign library") << QStringLiteral("libz.so.1") << "PDF engine plugin not usable: libz.so.1 is not the plugin";
+}
+
+void TestPdfDocument::unusableEngineFailsTheOpen()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, message);
+    const QString built = PdfPlugin::path();
+    PdfPlugin::setPath(plugin);
+    {
+        OrvelPdfDocument document;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+        QTest::ignoreMessage(QtWarningMsg, "pdf open failed: no PDF engine");
+        QVERIFY(!document.open(m_bands));
+        QVERIFY(!document.isOpen());
+        QCOMPARE(document.pageCount(), 0);
+        QVERIFY(document.renderPage(0, 300, 400).isNull());
+        document.close();
+    }
+    PdfPlugin::setPath(built);
+    QVERIFY(!PdfPlugin::isLoaded());
+}
+
+void TestPdfDocument::engineLoadedOnFirstOpen()
+{
+    // A view holds its document from the start: that costs no PDF engine until a file is opened.
+    OrvelPdfDocument document;
+    QVERIFY(!OrvelPdfDocument::isPdfFile(path(QStringLiteral("none.pdf"))));
+    QVERIFY(!document.open(path(QStringLiteral("none.pdf"))));
+    QVERIFY(!PdfPlugin::isLoaded());
+    QVERIFY(document.open(m_bands));
+    QVERIFY(PdfPlugin::isLoaded());
+    QCOMPARE(document.pageCount(), 12);
+    // Once loaded, the engine stays: a changed path has no effect on it.
+    const QString built = PdfPlugin::path();
+    PdfPlugin::setPath(path(QStringLiteral("nowhere/libtarvo_pdf.so")));
+    OrvelPdfDocument second;
+    QVERIFY(second.open(m_bands));
+    PdfPlugin::setPath(built);
 }
 
 void TestPdfDocument::isPdfFile_data()

@@ -84,10 +84,7 @@ QImage copyPixels(const uchar *data, int width, int height, int stride, QImage s
 
 } // namespace
 
-OrvelPdfDocument::OrvelPdfDocument()
-    : m_instance(GetPdfInstance())
-{
-}
+OrvelPdfDocument::OrvelPdfDocument() = default;
 
 OrvelPdfDocument::~OrvelPdfDocument()
 {
@@ -115,6 +112,13 @@ bool OrvelPdfDocument::open(const QString &path)
     clearCache();
     if (!isPdfFile(path))
         return false;
+    // The engine (a plugin) is loaded with the first document opened, not with the view.
+    if (!m_instance)
+        m_instance = GetPdfInstance();
+    if (!m_instance) {
+        qWarning() << "pdf open failed: no PDF engine";
+        return false;
+    }
     m_opened = m_instance->OpenPdf(reinterpret_cast<const char16_t *>(path.utf16()), u"");
     if (m_opened)
         m_pageCount = m_instance->GetPageCount();
