@@ -40,7 +40,9 @@ OvMosquittoLibrary *load()
         && resolve(library, "mosquitto_loop", lib->mosquitto_loop)
         && resolve(library, "mosquitto_publish", lib->mosquitto_publish)
         && resolve(library, "mosquitto_subscribe", lib->mosquitto_subscribe)
-        && resolve(library, "mosquitto_strerror", lib->mosquitto_strerror);
+        && resolve(library, "mosquitto_strerror", lib->mosquitto_strerror)
+        && resolve(library, "mosquitto_int_option", lib->mosquitto_int_option)
+        && resolve(library, "mosquitto_socket", lib->mosquitto_socket);
     if (!complete) {
         delete lib;
         return nullptr;

@@ -25,6 +25,8 @@ struct OvMosquittoLibrary
     decltype(&::mosquitto_publish) mosquitto_publish = nullptr;
     decltype(&::mosquitto_subscribe) mosquitto_subscribe = nullptr;
     decltype(&::mosquitto_strerror) mosquitto_strerror = nullptr;
+    decltype(&::mosquitto_int_option) mosquitto_int_option = nullptr;
+    decltype(&::mosquitto_socket) mosquitto_socket = nullptr;
 
     // The library with every function resolved and mosquitto_lib_init run, loaded on the first
     // call (thread-safe) and kept for the run; null, with the reason logged once, when it cannot

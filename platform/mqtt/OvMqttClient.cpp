@@ -7,6 +7,10 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -80,6 +84,8 @@ bool OvMqttClient::start(const Options &options)
     if (!m_mosq)
         return false;
     library().mosquitto_threaded_set(m_mosq, true);
+    // Each publication goes out whole at once, not held back until the broker acknowledged the last.
+    library().mosquitto_int_option(m_mosq, MOSQ_OPT_TCP_NODELAY, 1);
     if (!options.username.isEmpty()) {
         const QByteArray user = options.username.toUtf8();
         const QByteArray password = options.password.toUtf8();
@@ -149,6 +155,7 @@ void OvMqttClient::run()
     sinceStart.start();
     while (!m_stop.load()) {
         rc = library().mosquitto_loop(m_mosq, kLoopTimeoutMs, 1);
+        acknowledgeNow();
         const int state = m_state.load();
         QString failure;
         if (m_refused.load())
@@ -175,6 +182,19 @@ void OvMqttClient::run()
         }
     }
     m_state = Ended;
+}
+
+void OvMqttClient::acknowledgeNow()
+{
+    // A broker that holds back small writes until its last one is acknowledged (the usual default)
+    // would otherwise wait for the kernel's delayed acknowledgement, up to 40 ms, whenever this
+    // client also sends: a picture then arrives that much late. The kernel falls back to delaying
+    // on its own, so this is said again after every round.
+    const int fd = library().mosquitto_socket(m_mosq);
+    if (fd < 0)
+        return;
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
 }
 
 void OvMqttClient::onConnectCb(mosquitto *mosq, void *self, int rc)

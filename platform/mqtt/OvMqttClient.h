@@ -76,6 +76,7 @@ private:
     };
 
     void run();
+    void acknowledgeNow(); // loop thread
     template <typename Fn>
     void post(Fn fn);
 
