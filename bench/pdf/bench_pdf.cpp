@@ -1,11 +1,13 @@
 // bench_pdf gen <file.pdf> <pages>          writes an A4 document: text, vector drawings, a picture
 // bench_pdf render <file.pdf> <folder>      renders every page at zoom 200, saved as PPM (p-N.ppm)
-// bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference
+// bench_pdf render-uncached <file> <folder> the same with a page cache of 0 bytes (what the cache costs)
+// bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference (fails above 0.5)
 // bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
@@ -14,7 +16,12 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -64,16 +71,72 @@ bool generate(const QString &file, int pages)
     return p.end();
 }
 
-bool render(const QString &file, const QString &folder)
+// One row of ARGB32 pixels as red, green and blue bytes. `out` has room for 4 bytes more.
+void rowToRgbPlain(const uchar *in, uchar *out, int width)
+{
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(in);
+    for (int x = 0; x < width; ++x, out += 3) {
+        out[0] = uchar(qRed(pixels[x]));
+        out[1] = uchar(qGreen(pixels[x]));
+        out[2] = uchar(qBlue(pixels[x]));
+    }
+}
+
+#if defined(__x86_64__)
+// Four pixels a step: their blue, green, red, alpha bytes shuffled to red, green, blue.
+__attribute__((target("ssse3"))) void rowToRgbSsse3(const uchar *in, uchar *out, int width)
+{
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    int x = 0;
+    for (; x + 4 <= width; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 3 * x),
+                         _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 4 * x)), order));
+    rowToRgbPlain(in + 4 * x, out + 3 * x, width - x);
+}
+#endif
+
+// One page as a binary PPM, as pdftoppm writes its own: the header, then each row's red, green and
+// blue bytes.
+bool writePpm(const QImage &image, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const int width = image.width();
+    const QByteArray head = "P6\n" + QByteArray::number(width) + ' ' + QByteArray::number(image.height()) + "\n255\n";
+    if (file.write(head) != head.size())
+        return false;
+#if defined(__x86_64__)
+    static const auto rowToRgb = __builtin_cpu_supports("ssse3") ? rowToRgbSsse3 : rowToRgbPlain;
+#else
+    const auto rowToRgb = rowToRgbPlain;
+#endif
+    const qint64 rowBytes = qint64(width) * 3;
+    std::vector<uchar> row(size_t(rowBytes) + 4);
+    for (int y = 0; y < image.height(); ++y) {
+        rowToRgb(image.constScanLine(y), row.data(), width);
+        if (file.write(reinterpret_cast<const char *>(row.data()), rowBytes) != rowBytes)
+            return false;
+    }
+    return true;
+}
+
+bool render(const QString &file, const QString &folder, bool cached)
 {
     OrvelPdfDocument document;
     if (!document.open(file))
         return false;
+    if (!cached)
+        document.setCacheBudget(0);
     QDir().mkpath(folder);
     for (int i = 0; i < document.pageCount(); ++i) {
-        // A4's 595 × 841 whole points, twice: zoom 200.
-        const QImage image = document.renderPage(i, 1190, 1682);
-        if (image.isNull() || !image.save(QStringLiteral("%1/p-%2.ppm").arg(folder).arg(i + 1), "PPM"))
+        // A4 as Qt writes it, 595 × 842 points, twice: zoom 200, the 144 dpi pdftoppm is given.
+        const QImage image = document.renderPage(i, 2 * 595, 2 * 842);
+        if (document.lastZoom() != 200.0f) {
+            std::fprintf(stderr, "page %d rendered at zoom %.3f, not 200\n", i + 1, double(document.lastZoom()));
+            return false;
+        }
+        if (image.isNull() || !writePpm(image, QStringLiteral("%1/p-%2.ppm").arg(folder).arg(i + 1)))
             return false;
     }
     document.close();
@@ -102,9 +165,10 @@ int compare(const QString &ours, const QString &theirs)
             }
         }
     }
-    std::printf("%dx%d mean difference %.4f largest %d\n", a.width(), a.height(), sum / (3.0 * a.width() * a.height()),
-                largest);
-    return 0;
+    const double mean = sum / (3.0 * a.width() * a.height());
+    std::printf("%dx%d mean difference %.4f largest %d\n", a.width(), a.height(), mean, largest);
+    // Nearly the same pixels: antialiasing may differ here and there, the picture may not.
+    return mean <= 0.5 ? 0 : 1;
 }
 
 double median(std::vector<double> v)
@@ -124,10 +188,10 @@ bool cache(const QString &file, int repeats)
         // A size not asked for before: a render.
         const int w = 1190 + r;
         timer.start();
-        const QImage first = document.renderPage(0, w, 1682);
+        const QImage first = document.renderPage(0, w, 2 * 842);
         renders.push_back(timer.nsecsElapsed() / 1000.0);
         timer.start();
-        const QImage again = document.renderPage(0, w, 1682);
+        const QImage again = document.renderPage(0, w, 2 * 842);
         hits.push_back(timer.nsecsElapsed() / 1000.0);
         if (first.isNull() || again.cacheKey() != first.cacheKey())
             return false;
@@ -142,8 +206,11 @@ bool cache(const QString &file, int repeats)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // Only writing a document needs the fonts of a GUI application; rendering needs no more than
+    // pdftoppm has, and the GUI's start would be timed with it.
+    const bool gen = argc > 1 && std::strcmp(argv[1], "gen") == 0;
+    std::unique_ptr<QCoreApplication> app(gen ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: bench_pdf gen|render|compare|cache <a> <b>\n");
         return 2;
@@ -151,8 +218,8 @@ int main(int argc, char **argv)
     const QString mode = args.at(1);
     if (mode == QLatin1String("gen"))
         return generate(args.at(2), args.at(3).toInt()) ? 0 : 1;
-    if (mode == QLatin1String("render"))
-        return render(args.at(2), args.at(3)) ? 0 : 1;
+    if (mode == QLatin1String("render") || mode == QLatin1String("render-uncached"))
+        return render(args.at(2), args.at(3), mode == QLatin1String("render")) ? 0 : 1;
     if (mode == QLatin1String("compare"))
         return compare(args.at(2), args.at(3));
     if (mode == QLatin1String("cache"))

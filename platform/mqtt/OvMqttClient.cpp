@@ -1,6 +1,6 @@
 #include "OvMqttClient.h"
 
-#include <mosquitto.h>
+#include "OvMosquittoLibrary.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -9,14 +9,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
-void initLibraryOnce()
+// The library, loaded by the first client that starts.
+const OvMosquittoLibrary &library()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    return *OvMosquittoLibrary::get();
 }
 
 constexpr int kLoopTimeoutMs = 50;
@@ -72,27 +71,28 @@ bool OvMqttClient::start(const Options &options)
 {
     if (m_thread.joinable() || options.host.isEmpty() || options.port <= 0 || options.port > 65535)
         return false;
-    initLibraryOnce();
+    if (!OvMosquittoLibrary::get())
+        return false;
     const QByteArray clientId = options.clientId.toUtf8();
-    m_mosq = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
+    m_mosq = library().mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, this);
     if (!m_mosq)
         return false;
-    mosquitto_threaded_set(m_mosq, true);
+    library().mosquitto_threaded_set(m_mosq, true);
     if (!options.username.isEmpty()) {
         const QByteArray user = options.username.toUtf8();
         const QByteArray password = options.password.toUtf8();
-        mosquitto_username_pw_set(m_mosq, user.constData(),
+        library().mosquitto_username_pw_set(m_mosq, user.constData(),
                                   options.password.isEmpty() ? nullptr : password.constData());
     }
     if (!options.willTopic.isEmpty()) {
         const QByteArray topic = options.willTopic.toUtf8();
-        mosquitto_will_set(m_mosq, topic.constData(), options.willPayload.size(), options.willPayload.constData(), 1,
+        library().mosquitto_will_set(m_mosq, topic.constData(), options.willPayload.size(), options.willPayload.constData(), 1,
                            options.willRetain);
     }
-    mosquitto_connect_callback_set(m_mosq, &OvMqttClient::onConnectCb);
-    mosquitto_subscribe_callback_set(m_mosq, &OvMqttClient::onSubscribeCb);
-    mosquitto_message_callback_set(m_mosq, &OvMqttClient::onMessageCb);
-    mosquitto_publish_callback_set(m_mosq, &OvMqttClient::onPublishCb);
+    library().mosquitto_connect_callback_set(m_mosq, &OvMqttClient::onConnectCb);
+    library().mosquitto_subscribe_callback_set(m_mosq, &OvMqttClient::onSubscribeCb);
+    library().mosquitto_message_callback_set(m_mosq, &OvMqttClient::onMessageCb);
+    library().mosquitto_publish_callback_set(m_mosq, &OvMqttClient::onPublishCb);
 
     m_options = options;
     m_stop = false;
@@ -111,7 +111,7 @@ void OvMqttClient::stop()
     m_stop = true;
     ++m_generation;
     m_thread.join();
-    mosquitto_destroy(m_mosq);
+    library().mosquitto_destroy(m_mosq);
     m_mosq = nullptr;
     m_state = Idle;
 }
@@ -122,9 +122,9 @@ int OvMqttClient::publish(const QString &topic, const QByteArray &payload, int q
         return -1;
     int mid = 0;
     const QByteArray t = topic.toUtf8();
-    const int rc = mosquitto_publish(m_mosq, &mid, t.constData(), payload.size(), payload.constData(), qos, retain);
+    const int rc = library().mosquitto_publish(m_mosq, &mid, t.constData(), payload.size(), payload.constData(), qos, retain);
     if (rc != MOSQ_ERR_SUCCESS) {
-        qWarning() << "mqtt publish refused:" << mosquitto_strerror(rc);
+        qWarning() << "mqtt publish refused:" << library().mosquitto_strerror(rc);
         return -1;
     }
     return mid;
@@ -133,9 +133,9 @@ int OvMqttClient::publish(const QString &topic, const QByteArray &payload, int q
 void OvMqttClient::run()
 {
     const QByteArray host = m_options.host.toUtf8();
-    int rc = mosquitto_connect_async(m_mosq, host.constData(), m_options.port, m_options.keepAliveSec);
+    int rc = library().mosquitto_connect_async(m_mosq, host.constData(), m_options.port, m_options.keepAliveSec);
     if (rc != MOSQ_ERR_SUCCESS) {
-        const QString reason = QString::fromUtf8(rc == MOSQ_ERR_ERRNO ? strerror(errno) : mosquitto_strerror(rc));
+        const QString reason = QString::fromUtf8(rc == MOSQ_ERR_ERRNO ? strerror(errno) : library().mosquitto_strerror(rc));
         m_state = Ended;
         post([this, reason] { emit connectFailed(reason); });
         return;
@@ -143,13 +143,13 @@ void OvMqttClient::run()
     QElapsedTimer sinceStart;
     sinceStart.start();
     while (!m_stop.load()) {
-        rc = mosquitto_loop(m_mosq, kLoopTimeoutMs, 1);
+        rc = library().mosquitto_loop(m_mosq, kLoopTimeoutMs, 1);
         const int state = m_state.load();
         QString failure;
         if (m_refused.load())
             failure = QStringLiteral("connection refused by the broker");
         else if (rc != MOSQ_ERR_SUCCESS)
-            failure = QString::fromUtf8(rc == MOSQ_ERR_ERRNO ? strerror(errno) : mosquitto_strerror(rc));
+            failure = QString::fromUtf8(rc == MOSQ_ERR_ERRNO ? strerror(errno) : library().mosquitto_strerror(rc));
         else if (state != Connected && sinceStart.elapsed() > m_options.connectTimeoutMs)
             failure = QStringLiteral("no answer from the broker");
         if (failure.isEmpty())
@@ -162,9 +162,9 @@ void OvMqttClient::run()
         return;
     }
     // Asked to stop: say goodbye so the broker does not send our last will.
-    if (mosquitto_disconnect(m_mosq) == MOSQ_ERR_SUCCESS) {
+    if (library().mosquitto_disconnect(m_mosq) == MOSQ_ERR_SUCCESS) {
         for (int i = 0; i < kGoodbyeRounds; ++i) {
-            if (mosquitto_loop(m_mosq, 20, 1) != MOSQ_ERR_SUCCESS)
+            if (library().mosquitto_loop(m_mosq, 20, 1) != MOSQ_ERR_SUCCESS)
                 break;
         }
     }
@@ -188,7 +188,7 @@ void OvMqttClient::onConnectCb(mosquitto *mosq, void *self, int rc)
     client->m_state = Subscribing;
     for (const QString &topic : topics) {
         const QByteArray t = topic.toUtf8();
-        if (mosquitto_subscribe(mosq, nullptr, t.constData(), 1) != MOSQ_ERR_SUCCESS)
+        if (library().mosquitto_subscribe(mosq, nullptr, t.constData(), 1) != MOSQ_ERR_SUCCESS)
             client->m_refused = true;
     }
 }

@@ -1,8 +1,8 @@
 #include "OvFrameEffects.h"
 
-#include "OvBeautyFilter.h"
-#include "OvFaceSticker.h"
-#include "OvFaceTracker.h"
+#include "IOvFrameEffectsWorker.h"
+
+#include "PluginLibrary.h"
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -19,15 +19,39 @@ QString &cascadePath()
     static QString path;
     return path;
 }
+
+QString configuredCascade()
+{
+    QMutexLocker lock(&cascadeMutex());
+    return cascadePath();
+}
+
+// The effects plugin, loaded once for the whole run and never unloaded.
+PluginLibrary &plugin()
+{
+    static PluginLibrary library("vostra: effects (no beauty or stickers without it)",
+                                 QStringLiteral("libtarvo_effects.so"), OV_EFFECTS_INTERFACE_VERSION_SYMBOL,
+                                 OV_EFFECTS_PLUGIN_INTERFACE_VERSION);
+    return library;
+}
+
+using WorkerPtr = std::unique_ptr<IOvFrameEffectsWorker, OvEffectsDestroyFn>;
+
+// A new worker of the plugin, loading it first; null when the plugin cannot be used.
+WorkerPtr makeWorker()
+{
+    OvEffectsCreateFn create = nullptr;
+    OvEffectsDestroyFn destroy = nullptr;
+    if (!plugin().load({pluginEntry(OV_EFFECTS_CREATE_SYMBOL, create), pluginEntry(OV_EFFECTS_DESTROY_SYMBOL, destroy)}))
+        return WorkerPtr(nullptr, nullptr);
+    return WorkerPtr(create(), destroy);
+}
 } // namespace
 
 struct OvFrameEffects::Worker {
     quint64 appliedVersion = ~quint64(0);
-    OvBeautyFilter beauty;
-    QString sticker;
-    OvFaceTracker tracker;
-    OvFaceSticker art;
-    QString failedCascade; // the cascade file that could not be read, so it is not tried each picture
+    WorkerPtr effects{nullptr, nullptr};
+    bool unavailable = false; // the plugin could not be loaded: pictures pass unchanged
 };
 
 OvFrameEffects::OvFrameEffects()
@@ -39,12 +63,12 @@ OvFrameEffects::~OvFrameEffects() = default;
 
 QRect OvFrameEffects::face() const
 {
-    return m_worker->tracker.face();
+    return m_worker->effects ? m_worker->effects->face() : QRect();
 }
 
 quint64 OvFrameEffects::detections() const
 {
-    return m_worker->tracker.detections();
+    return m_worker->effects ? m_worker->effects->detections() : 0;
 }
 
 void OvFrameEffects::setCascadeFile(const QString &path)
@@ -55,17 +79,38 @@ void OvFrameEffects::setCascadeFile(const QString &path)
 
 QString OvFrameEffects::cascadeFile()
 {
-    QMutexLocker lock(&cascadeMutex());
-    return cascadePath().isEmpty() ? OvFaceTracker::defaultCascadeFile() : cascadePath();
+    const QString configured = configuredCascade();
+    if (!configured.isEmpty())
+        return configured;
+    const WorkerPtr probe = makeWorker();
+    return probe ? probe->defaultCascadeFile() : QString();
+}
+
+void OvFrameEffects::setPluginPath(const QString &path)
+{
+    plugin().setPath(path);
+}
+
+QString OvFrameEffects::pluginPath()
+{
+    return plugin().path();
+}
+
+bool OvFrameEffects::isPluginLoaded()
+{
+    return plugin().isLoaded();
 }
 
 void OvFrameEffects::setBeautyParams(const OvLiveBeautyParams &params)
 {
-    OvBeautyFilter probe;
-    probe.setParams(params);
+    bool active = false;
+    if (const WorkerPtr probe = makeWorker()) {
+        probe->setBeautyParams(params);
+        active = probe->beautyActive();
+    }
     QMutexLocker lock(&m_mutex);
     m_pendingBeauty = params;
-    m_beautyActive = probe.isActive();
+    m_beautyActive = active;
     ++m_version;
 }
 
@@ -73,9 +118,10 @@ void OvFrameEffects::setSticker(int bundleType, const QString &bundleItem)
 {
     QString id;
     if (bundleItem != QLatin1String("none_filter") && !bundleItem.isEmpty()) {
-        if (OvFaceSticker::isKnown(bundleItem))
+        const WorkerPtr probe = makeWorker();
+        if (probe && probe->knowsSticker(bundleItem))
             id = bundleItem;
-        else
+        else if (probe)
             qInfo().noquote() << "vostra: no sticker of the id" << bundleItem.left(40) << "type" << bundleType;
     }
     QMutexLocker lock(&m_mutex);
@@ -98,38 +144,20 @@ bool OvFrameEffects::isActive() const
 void OvFrameEffects::apply(QImage &frame, qint64 timeMs)
 {
     Worker &w = *m_worker;
+    // The plugin's worker is made with the first effect asked for.
+    if (!w.effects && !w.unavailable && isActive()) {
+        w.effects = makeWorker();
+        w.unavailable = !w.effects;
+    }
+    if (!w.effects)
+        return;
     {
         QMutexLocker lock(&m_mutex);
         if (m_version != w.appliedVersion) {
             w.appliedVersion = m_version;
-            w.beauty.setParams(m_pendingBeauty);
-            if (w.sticker != m_pendingSticker) {
-                w.sticker = m_pendingSticker;
-                w.tracker.reset();
-            }
+            w.effects->setBeautyParams(m_pendingBeauty);
+            w.effects->setSticker(m_pendingSticker);
         }
     }
-    if (frame.isNull())
-        return;
-    if (w.beauty.isActive())
-        w.beauty.apply(frame);
-    if (w.sticker.isEmpty())
-        return;
-    if (!w.tracker.isLoaded()) {
-        const QString file = cascadeFile();
-        if (file == w.failedCascade)
-            return;
-        if (!w.tracker.load(file)) {
-            w.failedCascade = file;
-            qWarning("vostra: the face finder's cascade cannot be read; no stickers");
-            return;
-        }
-    }
-    if (frame.format() != QImage::Format_RGB32 && frame.format() != QImage::Format_ARGB32)
-        frame = frame.convertToFormat(QImage::Format_RGB32);
-    // The face is looked for in the picture as the members see it (after beauty).
-    const cv::Mat bgra(frame.height(), frame.width(), CV_8UC4, const_cast<uchar *>(frame.constBits()),
-                       size_t(frame.bytesPerLine()));
-    const QRect face = w.tracker.track(bgra, timeMs);
-    w.art.draw(frame, w.sticker, face);
+    w.effects->apply(frame, timeMs, configuredCascade());
 }

@@ -12,6 +12,8 @@
 // The effects on the own camera picture before it is encoded: beauty, then the face sticker.
 // Settings may be changed from any thread and take effect from the next picture; apply() runs on
 // one worker at a time, which owns the filters and their buffers.
+// The image work is done by the effects plugin (see IOvFrameEffectsWorker.h), loaded when an
+// effect is first set; without it (logged once) pictures pass unchanged.
 class OvFrameEffects
 {
 public:
@@ -21,6 +23,12 @@ public:
     // Process-wide: the face finder's cascade file (a deployment may name another); empty: Debian's.
     static void setCascadeFile(const QString &path);
     static QString cascadeFile();
+
+    // The effects plugin's file: beside the program unless set (programs that run from other
+    // folders, such as tests, name it). A change once the plugin is loaded has no effect.
+    static void setPluginPath(const QString &path);
+    static QString pluginPath();
+    static bool isPluginLoaded();
 
     void setBeautyParams(const OvLiveBeautyParams &params);
     // "none_filter", an empty or an unknown id: no sticker.

@@ -263,12 +263,13 @@ void tst_video_e2e::brokerOutageIsShownAndReported()
     standin.clearRequests();
     QVERIFY(standin.setFault({{"path", kTrack}, {"status", 500}, {"count", 1}}));
     broker.stop(true);
-    // The tip stands over the class window as a window of its own.
+    // The tip stands over the class window as a window of its own. It fades after a few seconds,
+    // so its place and the picture are taken as soon as it shows.
     QString tip;
-    QTRY_VERIFY_WITH_TIMEOUT(!(tip = newWindow(pid, {home, classWindow})).isEmpty(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(programLogHas("live video network disconnect"), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(tracks("SDKDeviceReport").size(), 1, 20000);
-    QVERIFY(tracks("SDKDeviceReport").first().field("data").contains("\"rmk\":\"rtc disconnect\""));
+    QRect tipArea;
+    QTRY_VERIFY_WITH_TIMEOUT(!(tip = newWindow(pid, {home, classWindow})).isEmpty()
+                                 && !(tipArea = windowGeometry(tip)).isEmpty(),
+                             20000);
 
     // A picture of the class window with the tip, as the X server shows it.
     const QRect area = windowGeometry(classWindow);
@@ -279,7 +280,14 @@ void tst_video_e2e::brokerOutageIsShownAndReported()
         + QStringLiteral("/class-video-network-disconnect.png");
     QVERIFY(shot.save(file));
     // The tip lies inside the class window.
-    QVERIFY(area.intersects(windowGeometry(tip)));
+    QVERIFY2(area.intersects(tipArea), qPrintable(QStringLiteral("class window %1,%2 %3x%4, tip %5,%6 %7x%8")
+                                                       .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                                                       .arg(tipArea.x()).arg(tipArea.y()).arg(tipArea.width())
+                                                       .arg(tipArea.height())));
+
+    QTRY_VERIFY_WITH_TIMEOUT(programLogHas("live video network disconnect"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tracks("SDKDeviceReport").size(), 1, 20000);
+    QVERIFY(tracks("SDKDeviceReport").first().field("data").contains("\"rmk\":\"rtc disconnect\""));
 }
 
 void tst_video_e2e::brokerBackResendsAndPeersSeeTheProgram()

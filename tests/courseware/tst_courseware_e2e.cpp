@@ -5,6 +5,8 @@
 // on the student's screen; a shape for another page turns the student there; a classmate cannot
 // turn the class's page; hostile messages leave the class running. The PDF's main line answers 404,
 // so the page comes from the backup line.
+// The PDF engine is a plugin: nothing of it (nor of the other libraries loaded on demand) is mapped
+// while the sign-in window shows; the plugin beside the program is mapped once the page shows.
 // The slots run in order and each goes on from where the one before it left the program.
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
@@ -70,6 +72,13 @@ void save(const QImage &shot, const QString &name)
     const QString dir = qEnvironmentVariable("TARVO_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The files mapped into the process, one per line as /proc/<pid>/maps names them.
+QString mappedFiles(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) ? QString::fromUtf8(maps.readAll()) : QString();
 }
 
 QJsonObject imOf(int type, const QJsonObject &data)
@@ -163,6 +172,10 @@ void tst_courseware_e2e::initTestCase()
     const qint64 pid = program.processId();
     QString login;
     QTRY_VERIFY_WITH_TIMEOUT(!(login = XdoTool::visibleWindows(pid).value(0)).isEmpty(), 20000);
+    const QString atSignIn = mappedFiles(pid);
+    QVERIFY(atSignIn.contains(QLatin1String("libQt5Widgets")));
+    for (const char *onDemand : {"libtarvo_pdf.so", "libpoppler", "libtarvo_effects.so", "libopencv", "libmosquitto"})
+        QVERIFY2(!atSignIn.contains(QLatin1String(onDemand)), onDemand);
     const StandInService::Account student = StandInService::student();
     QVERIFY(XdoTool::typeSignIn(login, student.username, student.password));
     QTRY_VERIFY_WITH_TIMEOUT(!XdoTool::visibleWindows(pid).isEmpty() && !XdoTool::visibleWindows(pid).contains(login),
@@ -211,6 +224,9 @@ void tst_courseware_e2e::firstPageShows()
     save(shot, QStringLiteral("courseware_e2e_page1"));
     QVERIFY2(!band.isNull(), "page 1's band is not on the screen");
     QVERIFY(band.width() > 200);
+    // Rendered by the plugin beside the program.
+    const QString maps = mappedFiles(program.processId());
+    QVERIFY(maps.contains(TestSupport::binaryDir() + QStringLiteral("/bin/libtarvo_pdf.so")));
 }
 
 void tst_courseware_e2e::pageCameFromTheBackupLine()

@@ -1,9 +1,11 @@
-// The PDF document on files the test writes: which files count as PDF, the zoom a page is rendered
+// The PDF document on files the test writes: the engine plugin loaded on the first open (and a
+// missing or foreign one refused with a clear message), which files count as PDF, the zoom a page is rendered
 // at, the page cache (hits, byte budget, reopen) and the requests that render nothing.
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
 #include "app/OrvelScreenScale.h"
 #include "PdfFiles.h"
+#include "PdfPlugin.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -29,12 +31,19 @@ class TestPdfDocument : public QObject
 private slots:
     void initTestCase();
     void cleanup();
+    // First: the engine must not be loaded yet.
+    void unusableEngineFailsTheOpen_data();
+    void unusableEngineFailsTheOpen();
+    void engineLoadedOnFirstOpen();
     void isPdfFile_data();
     void isPdfFile();
     void opensAndCountsPages();
     void zoomFollowsRequestAndScreenScale();
+    void sidesRoundUpAsPdftoppm_data();
+    void sidesRoundUpAsPdftoppm();
     void cacheServesRepeatsWithoutRender();
     void cacheStaysWithinBudgetInResizeSweep();
+    void evictedPageLendsItsMemoryOnlyWhenNobodyHoldsIt();
     void reopenNeverServesTheOldFilesPages();
     void requestsThatRenderNothing_data();
     void requestsThatRenderNothing();
@@ -57,6 +66,54 @@ void TestPdfDocument::initTestCase()
 void TestPdfDocument::cleanup()
 {
     displayScale = 1.0f;
+}
+
+void TestPdfDocument::unusableEngineFailsTheOpen_data()
+{
+    QTest::addColumn<QString>("plugin");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << path(QStringLiteral("nowhere/libtarvo_pdf.so"))
+                             << "PDF engine plugin not loaded: .*/nowhere/libtarvo_pdf.so";
+    // A library, but not the engine: it lacks the entry points.
+    QTest::newRow("foreign library") << QStringLiteral("libz.so.1") << "PDF engine plugin not usable: libz.so.1 is not the plugin";
+}
+
+void TestPdfDocument::unusableEngineFailsTheOpen()
+{
+    QFETCH(QString, plugin);
+    QFETCH(QString, message);
+    const QString built = PdfPlugin::path();
+    PdfPlugin::setPath(plugin);
+    {
+        OrvelPdfDocument document;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(message));
+        QTest::ignoreMessage(QtWarningMsg, "pdf open failed: no PDF engine");
+        QVERIFY(!document.open(m_bands));
+        QVERIFY(!document.isOpen());
+        QCOMPARE(document.pageCount(), 0);
+        QVERIFY(document.renderPage(0, 300, 400).isNull());
+        document.close();
+    }
+    PdfPlugin::setPath(built);
+    QVERIFY(!PdfPlugin::isLoaded());
+}
+
+void TestPdfDocument::engineLoadedOnFirstOpen()
+{
+    // A view holds its document from the start: that costs no PDF engine until a file is opened.
+    OrvelPdfDocument document;
+    QVERIFY(!OrvelPdfDocument::isPdfFile(path(QStringLiteral("none.pdf"))));
+    QVERIFY(!document.open(path(QStringLiteral("none.pdf"))));
+    QVERIFY(!PdfPlugin::isLoaded());
+    QVERIFY(document.open(m_bands));
+    QVERIFY(PdfPlugin::isLoaded());
+    QCOMPARE(document.pageCount(), 12);
+    // Once loaded, the engine stays: a changed path has no effect on it.
+    const QString built = PdfPlugin::path();
+    PdfPlugin::setPath(path(QStringLiteral("nowhere/libtarvo_pdf.so")));
+    OrvelPdfDocument second;
+    QVERIFY(second.open(m_bands));
+    PdfPlugin::setPath(built);
 }
 
 void TestPdfDocument::isPdfFile_data()
@@ -139,6 +196,45 @@ void TestPdfDocument::zoomFollowsRequestAndScreenScale()
     QCOMPARE(fit.size(), QSize(300, 400));
 }
 
+void TestPdfDocument::sidesRoundUpAsPdftoppm_data()
+{
+    QTest::addColumn<QString>("pageEntries"); // of the page dictionary
+    QTest::addColumn<QSize>("request");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<QSize>("size"); // what pdftoppm gives at 72 × zoom / 100 dpi
+    const QString box = QStringLiteral("/MediaBox [0 0 600.2 800.1]");
+    QTest::newRow("whole points") << QStringLiteral("/MediaBox [0 0 600 800]") << QSize(1200, 1600) << 200.0f
+                                  << QSize(1200, 1600);
+    // Below half a pixel over: rounding to the nearest pixel would cut the page's edge off.
+    QTest::newRow("fractions, zoom 200") << box << QSize(1200, 1600) << 200.0f << QSize(1201, 1601);
+    QTest::newRow("fractions, zoom 100") << box << QSize(600, 800) << 100.0f << QSize(601, 801);
+    QTest::newRow("box away from the origin") << QStringLiteral("/MediaBox [10.3 20.4 610.5 820.5]") << QSize(600, 800)
+                                              << 100.0f << QSize(601, 801);
+    QTest::newRow("turned a quarter") << box + QStringLiteral(" /Rotate 90") << QSize(1600, 1200) << 200.0f
+                                      << QSize(1601, 1201);
+    QTest::newRow("A4 in millimetres") << QStringLiteral("/MediaBox [0 0 595.276 841.89]") << QSize(1190, 1682)
+                                       << 200.0f << QSize(1191, 1684);
+}
+
+void TestPdfDocument::sidesRoundUpAsPdftoppm()
+{
+    QFETCH(QString, pageEntries);
+    QFETCH(QSize, request);
+    QFETCH(float, zoom);
+    QFETCH(QSize, size);
+    const QString file = path(QStringLiteral("sides.pdf"));
+    QVERIFY(PdfFiles::writeRawPdf(file, {QStringLiteral("<< /Type /Catalog /Pages 2 0 R >>"),
+                                         QStringLiteral("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"),
+                                         QStringLiteral("<< /Type /Page /Parent 2 0 R %1 >>").arg(pageEntries)}));
+    OrvelPdfDocument document;
+    QVERIFY(document.open(file));
+    const QImage image = document.renderPage(0, request.width(), request.height());
+    QCOMPARE(document.lastZoom(), zoom);
+    QCOMPARE(image.size(), size);
+    // The last column and row are the page's own white, not a transparent gap.
+    QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), qRgb(255, 255, 255));
+}
+
 void TestPdfDocument::cacheServesRepeatsWithoutRender()
 {
     OrvelPdfDocument document;
@@ -190,6 +286,29 @@ void TestPdfDocument::cacheStaysWithinBudgetInResizeSweep()
     QCOMPARE(document.renderCount(), renders + 1);
     document.renderPage(1, 300, 400);
     QCOMPARE(document.renderCount(), renders + 2);
+}
+
+void TestPdfDocument::evictedPageLendsItsMemoryOnlyWhenNobodyHoldsIt()
+{
+    // Pages large enough for memory of their own (7.7 MB, in 2 MiB pages); the budget holds one.
+    OrvelPdfDocument document;
+    QVERIFY(document.open(m_bands));
+    document.setCacheBudget(9 * 1000 * 1000);
+    const uchar *first = document.renderPage(0, 1200, 1600).constBits();
+    QCOMPARE(document.cacheBytes(), qint64(8) << 20); // four whole large pages
+    // Nobody holds page 0 any more: page 1 pushes it out and is copied into its memory.
+    QImage page1 = document.renderPage(1, 1200, 1600);
+    QCOMPARE(page1.constBits(), first);
+    QVERIFY(nearColour(bandPixel(page1), PdfFiles::bandColour(1)));
+    // The caller still shows page 1: page 2 must not overwrite it.
+    const QImage page2 = document.renderPage(2, 1200, 1600);
+    QVERIFY(page2.constBits() != page1.constBits());
+    QVERIFY(nearColour(bandPixel(page1), PdfFiles::bandColour(1)));
+    QVERIFY(nearColour(bandPixel(page2), PdfFiles::bandColour(2)));
+    QCOMPARE(document.cacheEntries(), 1);
+    // An image the caller paints on is its own.
+    page1.fill(Qt::black);
+    QVERIFY(nearColour(bandPixel(page2), PdfFiles::bandColour(2)));
 }
 
 void TestPdfDocument::reopenNeverServesTheOldFilesPages()

@@ -84,6 +84,8 @@ class TestBeautyFilter : public QObject
     Q_OBJECT
 
 private slots:
+    // First: the effects plugin must not be loaded yet.
+    void pluginLoadedWithTheFirstEffectOnly();
     void nothingToDoLeavesBytesAlone_data();
     void nothingToDoLeavesBytesAlone();
     void looksShiftTheMeanColour_data();
@@ -283,6 +285,43 @@ void TestBeautyFilter::effectsTakeSettingsFromTheNextPicture()
     frame = before;
     effects.apply(frame, 66);
     QCOMPARE(frame, before);
+}
+
+void TestBeautyFilter::pluginLoadedWithTheFirstEffectOnly()
+{
+    // A sender's effects object alone costs no OpenCV: nothing is loaded until an effect is set.
+    const QImage before = noisyFrame();
+    {
+        OvFrameEffects idle;
+        QImage frame = before;
+        idle.apply(frame, 0);
+        QCOMPARE(frame.constBits(), before.constBits());
+    }
+    QVERIFY(!OvFrameEffects::isPluginLoaded());
+
+    // Without the plugin the effect is refused with a log line, and pictures pass unchanged.
+    const QString built = OvFrameEffects::pluginPath();
+    OvFrameEffects::setPluginPath(QStringLiteral("/nowhere/libtarvo_effects.so"));
+    {
+        OvFrameEffects effects;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("effects.*plugin not loaded: /nowhere/libtarvo_effects.so"));
+        effects.setBeautyParams(params(false, OV_BEAUTY_COOL, {}));
+        QVERIFY(!effects.isActive());
+        QImage frame = before;
+        effects.apply(frame, 0);
+        QCOMPARE(frame, before);
+    }
+    OvFrameEffects::setPluginPath(built);
+    QVERIFY(!OvFrameEffects::isPluginLoaded());
+
+    // With it, the same look changes the picture.
+    OvFrameEffects effects;
+    effects.setBeautyParams(params(false, OV_BEAUTY_COOL, {}));
+    QVERIFY(OvFrameEffects::isPluginLoaded());
+    QVERIFY(effects.isActive());
+    QImage frame = before;
+    effects.apply(frame, 0);
+    QVERIFY(frame != before);
 }
 
 QTEST_GUILESS_MAIN(TestBeautyFilter)

@@ -272,7 +272,8 @@ void tst_teacher_controller::clockedIn()
 
 void tst_teacher_controller::twoClicksSendTwoClockIns()
 {
-    QVERIFY(standin.setFault({{"path", "/NV1/Teachers/clockIn"}, {"delayMs", 300}}));
+    // The service holds the first one; the second is answered.
+    QVERIFY(standin.setFault({{"path", "/NV1/Teachers/clockIn"}, {"hang", true}, {"count", 1}}));
     OrvelTeaScheduleWidget *window = openWindow();
     waitIdle();
     QPushButton *button = window->formForTesting()->btnClock;
@@ -280,8 +281,12 @@ void tst_teacher_controller::twoClicksSendTwoClockIns()
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(sent(kClockIn), 2);
+    QTRY_COMPARE(model->getClockStatus(), 0);
+    // The first is still on its way: its answer must not be taken for a later one's.
+    QVERIFY(controller->isClockInPending());
+    QVERIFY(standin.releaseHangs());
     waitIdle();
-    QCOMPARE(model->getClockStatus(), 0);
+    QVERIFY(!controller->isClockInPending());
 }
 
 void tst_teacher_controller::clockInFailureShowsTheServiceText()
@@ -358,7 +363,9 @@ void tst_teacher_controller::hungServiceIsGivenUp()
     QVERIFY(logout.payloads.isEmpty());
     QVERIFY(window);
     QCOMPARE(window->formForTesting()->classId->text(), QStringLiteral("5000501"));
-    // The next one goes out and is answered.
+    // The next one goes out and is answered (with the usual limit: a loaded machine may take longer
+    // than the short one to answer).
+    OrvelTeaScheduleController::setRequestLimitForTesting(0);
     ask();
     QTRY_COMPARE(sent(qPrintable(path)), before + 2);
     waitIdle();

@@ -2,7 +2,7 @@
 
 #include "utils/OrvelHelper.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
@@ -62,7 +62,8 @@ Screens probeScreens()
     static FcConfig *const fontConfig = FcConfigReference(nullptr);
     Q_UNUSED(fontConfig)
     int argc = 0;
-    QApplication probe(argc, nullptr);
+    // Screens and their DPI need no widgets: the lighter application object does.
+    QGuiApplication probe(argc, nullptr);
     for (QScreen *screen : QGuiApplication::screens())
         screens.sizes.append(screen->geometry().size());
     screens.dpiScale = OrvelHelper::getDpiScale();

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 int g_checkIntervalMs = OrvelTeaScheduleController::kCheckIntervalMs;
@@ -172,15 +173,28 @@ void OrvelTeaScheduleController::onTeaClockStatusFail(int errType, int errCode, 
 void OrvelTeaScheduleController::clockIn()
 {
     // A clock-in still on its way is not refused: each click sends one.
-    clockInRequest = OrvelHttpApi::requestClockIn();
-    connect(clockInRequest, &OrvelRequest::onSuccess, this, &OrvelTeaScheduleController::onTeaClockSuccess);
-    connect(clockInRequest, &OrvelRequest::onFail, this, &OrvelTeaScheduleController::onTeaClockFail);
+    OrvelRequest *request = OrvelHttpApi::requestClockIn();
+    clockInRequests.append(request);
+    connect(request, &OrvelRequest::onSuccess, this, &OrvelTeaScheduleController::onTeaClockSuccess);
+    connect(request, &OrvelRequest::onFail, this, &OrvelTeaScheduleController::onTeaClockFail);
+}
+
+bool OrvelTeaScheduleController::isClockInPending() const
+{
+    return std::any_of(clockInRequests.cbegin(), clockInRequests.cend(),
+                       [](const QPointer<OrvelRequest> &request) { return !request.isNull(); });
+}
+
+void OrvelTeaScheduleController::forgetClockIn(QObject *request)
+{
+    clockInRequests.erase(std::remove_if(clockInRequests.begin(), clockInRequests.end(),
+                                         [request](const QPointer<OrvelRequest> &r) { return r.isNull() || r == request; }),
+                          clockInRequests.end());
 }
 
 void OrvelTeaScheduleController::onTeaClockSuccess(const QString &)
 {
-    if (sender() == clockInRequest.data())
-        clockInRequest = nullptr;
+    forgetClockIn(sender());
     if (model)
         model->setClockStatus(OrvelTeaScheduleModel::CLOCKED_IN);
     showClockStatus();
@@ -188,8 +202,7 @@ void OrvelTeaScheduleController::onTeaClockSuccess(const QString &)
 
 void OrvelTeaScheduleController::onTeaClockFail(int errType, int errCode, const QString &err)
 {
-    if (sender() == clockInRequest.data())
-        clockInRequest = nullptr;
+    forgetClockIn(sender());
     OrvelMessagePresenter::information(nullptr, tr("Tips"), err);
     qCritical() << "OrvelTeaScheduleController::onTeaClockFail errType: " << errType << ", errCode: " << errCode
                 << ", err: " << err;

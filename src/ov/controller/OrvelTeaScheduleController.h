@@ -45,7 +45,8 @@ public:
     bool isClassDetailPending() const { return classDetailRequest != nullptr; }
     bool isClockCheckPending() const { return clockCheckRequest != nullptr; }
     bool isTokenPending() const { return tokenRequest != nullptr; }
-    bool isClockInPending() const { return clockInRequest != nullptr; }
+    // True while any clock-in is on its way (each click sends one).
+    bool isClockInPending() const;
     QTimer *checkTimerForTesting() const { return checkTimer; }
     int tickCountForTesting() const { return tickCount; }
 
@@ -70,6 +71,7 @@ public slots:
     void onAvatarDownload(const QString &url, const QString &filePath);
 
 private:
+    void forgetClockIn(QObject *request);
     void onRefreshSchedule(const QString &event, const NxAny &data);
     void onScheduleShowSize(const QString &event, const NxAny &data);
     void registerHandlers(bool on);
@@ -82,7 +84,7 @@ private:
     QPointer<OrvelRequest> classDetailRequest;
     QPointer<OrvelRequest> tokenRequest;
     QPointer<OrvelRequest> clockCheckRequest;
-    QPointer<OrvelRequest> clockInRequest;
+    QList<QPointer<OrvelRequest>> clockInRequests;
     QTimer *checkTimer = nullptr;
     QString memoClassId;
     QString wantedDetailId;

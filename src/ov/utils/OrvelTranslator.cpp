@@ -31,9 +31,13 @@ QStringList OrvelTranslator::install(const QString &language)
     installed().clear();
 
     QStringList files;
-    const QString suffix = QStringLiteral("*_%1.qm").arg(localeSuffix(language));
+    // "*_<locale>.qm", matched by hand: a name filter would compile a regular expression (and
+    // load its compiler) at every start.
+    const QString suffix = QStringLiteral("_%1.qm").arg(localeSuffix(language));
     const QDir dir(QStringLiteral(":/translations"));
-    for (const QString &name : dir.entryList({suffix}, QDir::Files, QDir::Name)) {
+    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
+        if (!name.endsWith(suffix, Qt::CaseInsensitive))
+            continue;
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(dir.filePath(name)))
             continue;

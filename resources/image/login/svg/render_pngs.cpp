@@ -8,6 +8,19 @@
 
 #include <cstdio>
 
+// Whether every pixel is fully opaque.
+static bool isOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 static bool render(const QString &svg, const QString &png, int scale)
 {
     QSvgRenderer renderer(svg);
@@ -19,6 +32,10 @@ static bool render(const QString &svg, const QString &png, int scale)
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
+    // An opaque picture is written without an alpha channel: it then loads straight into the
+    // screen's format, with no conversion copy (the sign-in window's background, at every start).
+    if (isOpaque(image))
+        return image.convertToFormat(QImage::Format_RGB32).save(png);
     return image.save(png);
 }
 

@@ -26,7 +26,8 @@ public:
     // A readable file named *.pdf (any case) that begins with "%PDF-".
     static bool isPdfFile(const QString &path);
 
-    // The caller closes the document it opened before.
+    // The caller closes the document it opened before. False also when the PDF engine cannot be
+    // loaded (logged with the reason).
     bool open(const QString &path);
     void close();
     bool isOpen() const { return m_opened; }

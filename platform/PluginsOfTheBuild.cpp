@@ -1,0 +1,15 @@
+// Linked into programs of the build tree that do not run from the program's folder (tests,
+// benchmarks): the plugins are taken from where the build put them.
+#include "OvFrameEffects.h"
+#include "PdfPlugin.h"
+
+#include <QCoreApplication>
+
+namespace {
+void usePluginsOfTheBuild()
+{
+    PdfPlugin::setPath(QStringLiteral(TARVO_PDF_PLUGIN));
+    OvFrameEffects::setPluginPath(QStringLiteral(TARVO_EFFECTS_PLUGIN));
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(usePluginsOfTheBuild)
