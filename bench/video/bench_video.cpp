@@ -2,9 +2,13 @@
 //   engine:    the live engine joined to the channel, each member bound to an OvCpuVideoRender;
 //   reference: a plain libmosquitto client that decodes each frame on its network thread and
 //              draws it into an OvCpuVideoRender the same way.
-// A sending process runs 1, 2, then 4 members with the generated camera at 15 frames a second.
+// A sending process runs 1, 2, then 4 members with the generated camera at 15 frames a second and
+// their microphones off, so both receivers get the same packets: pictures only.
 // Each receiver reports capture-to-draw latency (median, p95) and its process CPU time per drawn frame.
-//   bench_video --port <broker port> [--seconds N]        (driver; run.sh starts the broker)
+// The engine's receiver also runs the live sound (its own thread, ticking whether or not anybody
+// speaks; its costs are measured by bench/audio): that thread's CPU time is shown apart, and the
+// video ratio is taken without it.
+//   bench_video --port <broker port> [--seconds N] [--rounds R]   (driver; run.sh starts the broker)
 //   bench_video --port P --send K                         (sending members)
 //   bench_video --port P --receive engine|raw --members K --seconds N
 #include "OvCpuVideoRender.h"
@@ -23,6 +27,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTimer>
+
+#include <QDir>
+#include <QFile>
 
 #include <sys/resource.h>
 
@@ -45,6 +52,24 @@ double cpuMs()
         + usage.ru_stime.tv_usec / 1000.0;
 }
 
+// CPU milliseconds of this process's threads of that name so far (the scheduler's own count).
+double threadCpuMs(const QByteArray &name)
+{
+    double total = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile schedstat(tasks.filePath(tid + QStringLiteral("/schedstat")));
+        if (schedstat.open(QIODevice::ReadOnly))
+            total += schedstat.readAll().split(' ').value(0).toDouble() / 1e6;
+    }
+    return total;
+}
+
+const QByteArray kSoundThread = "vostra-sound";
+
 // Collects draws after the warm-up and prints one JSON line at the end.
 class Meter
 {
@@ -61,6 +86,7 @@ public:
     {
         m_measuring = true;
         m_cpuStart = cpuMs();
+        m_soundStart = threadCpuMs(kSoundThread);
         m_clock.restart();
         QTimer::singleShot(m_seconds * 1000, qApp, [this] { finish(); });
     }
@@ -69,6 +95,7 @@ private:
     void finish()
     {
         const double cpu = cpuMs() - m_cpuStart;
+        const double sound = threadCpuMs(kSoundThread) - m_soundStart;
         std::vector<double> sorted = m_latencies;
         std::sort(sorted.begin(), sorted.end());
         auto at = [&](double q) { return sorted.empty() ? -1.0 : sorted[size_t(q * double(sorted.size() - 1))]; };
@@ -76,7 +103,8 @@ private:
                                {"fps", sorted.size() * 1000.0 / double(m_clock.elapsed())},
                                {"median_ms", at(0.5)},
                                {"p95_ms", at(0.95)},
-                               {"cpu_ms_per_frame", sorted.empty() ? -1.0 : cpu / double(sorted.size())}};
+                               {"cpu_ms_per_frame", sorted.empty() ? -1.0 : cpu / double(sorted.size())},
+                               {"sound_ms_per_frame", sorted.empty() ? -1.0 : sound / double(sorted.size())}};
         printf("%s\n", QJsonDocument(line).toJson(QJsonDocument::Compact).constData());
         fflush(stdout);
         QCoreApplication::exit(0);
@@ -85,6 +113,7 @@ private:
     int m_seconds;
     bool m_measuring = false;
     double m_cpuStart = 0;
+    double m_soundStart = 0;
     QElapsedTimer m_clock;
     std::vector<double> m_latencies;
 };
@@ -109,6 +138,8 @@ int send(int port, int members)
         auto engine = std::make_unique<OvLocalLiveEngine>(OV_LIVE_ENGINE_TYPE_1);
         engine->init(OvLiveInitParams(kAppId, QStringLiteral("127.0.0.1"), port));
         engine->joinChannel({QString::number(kFirstSender + quint64(i)), kChannel, QString(), QString(), 0});
+        // Pictures only: the reference receiver takes no sound.
+        engine->muteLocalAudio(true);
         engine->startLocalStream();
         engines.push_back(std::move(engine));
     }
@@ -186,41 +217,73 @@ int receiveRaw(int port, int members, int seconds)
     return rc;
 }
 
-int drive(int port, int seconds)
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One round: a sending process and both receivers side by side; their JSON lines.
+bool runRound(int port, int members, int seconds, QJsonObject *engineResult, QJsonObject *referenceResult)
 {
     const QString self = QCoreApplication::applicationFilePath();
-    printf("members  receiver   frames   fps   median_ms  p95_ms  cpu_ms/frame\n");
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(self, {"--port", QString::number(port), "--send", QString::number(members)});
+    if (!sender.waitForStarted())
+        return false;
+    QProcess engine;
+    QProcess reference;
+    const QStringList common{"--port", QString::number(port), "--members", QString::number(members), "--seconds",
+                             QString::number(seconds)};
+    engine.start(self, QStringList{"--receive", "engine"} + common);
+    reference.start(self, QStringList{"--receive", "raw"} + common);
+    const int limitMs = (seconds + 30) * 1000;
+    engine.waitForFinished(limitMs);
+    reference.waitForFinished(limitMs);
+    sender.kill();
+    sender.waitForFinished();
+    *engineResult = QJsonDocument::fromJson(engine.readAllStandardOutput().trimmed()).object();
+    *referenceResult = QJsonDocument::fromJson(reference.readAllStandardOutput().trimmed()).object();
+    return true;
+}
+
+int drive(int port, int seconds, int rounds)
+{
+    printf("members  round  receiver   frames   fps   median_ms  p95_ms  cpu_ms/frame  of it sound\n");
     for (int members : {1, 2, 4}) {
-        QProcess sender;
-        sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sender.start(self, {"--port", QString::number(port), "--send", QString::number(members)});
-        if (!sender.waitForStarted())
-            return 1;
-        QProcess engine;
-        QProcess reference;
-        const QStringList common{"--port", QString::number(port), "--members", QString::number(members), "--seconds",
-                                 QString::number(seconds)};
-        engine.start(self, QStringList{"--receive", "engine"} + common);
-        reference.start(self, QStringList{"--receive", "raw"} + common);
-        const int limitMs = (seconds + 30) * 1000;
-        engine.waitForFinished(limitMs);
-        reference.waitForFinished(limitMs);
-        sender.kill();
-        sender.waitForFinished();
-        const QJsonObject e = QJsonDocument::fromJson(engine.readAllStandardOutput().trimmed()).object();
-        const QJsonObject r = QJsonDocument::fromJson(reference.readAllStandardOutput().trimmed()).object();
-        auto row = [members](const char *name, const QJsonObject &o) {
-            printf("%7d  %-9s %7d  %5.1f  %9.1f  %6.1f  %12.2f\n", members, name, o.value("frames").toInt(),
-                   o.value("fps").toDouble(), o.value("median_ms").toDouble(), o.value("p95_ms").toDouble(),
-                   o.value("cpu_ms_per_frame").toDouble());
-        };
-        row("engine", e);
-        row("reference", r);
-        const double rc = r.value("cpu_ms_per_frame").toDouble();
-        const double rm = r.value("median_ms").toDouble();
-        printf("         ratios engine/reference: CPU per frame %.2fx (goal within 1.5x), median latency %.2fx\n",
-               rc > 0 ? e.value("cpu_ms_per_frame").toDouble() / rc : -1.0,
-               rm > 0 ? e.value("median_ms").toDouble() / rm : -1.0);
+        std::vector<double> video;
+        std::vector<double> whole;
+        std::vector<double> latency;
+        for (int round = 1; round <= rounds; ++round) {
+            QJsonObject e;
+            QJsonObject r;
+            if (!runRound(port, members, seconds, &e, &r))
+                return 1;
+            auto row = [members, round](const char *name, const QJsonObject &o) {
+                printf("%7d  %5d  %-9s %7d  %5.1f  %9.1f  %6.1f  %12.2f  %11.2f\n", members, round, name,
+                       o.value("frames").toInt(), o.value("fps").toDouble(), o.value("median_ms").toDouble(),
+                       o.value("p95_ms").toDouble(), o.value("cpu_ms_per_frame").toDouble(),
+                       o.value("sound_ms_per_frame").toDouble());
+            };
+            row("engine", e);
+            row("reference", r);
+            fflush(stdout);
+            const double rc = r.value("cpu_ms_per_frame").toDouble();
+            const double rm = r.value("median_ms").toDouble();
+            const double ec = e.value("cpu_ms_per_frame").toDouble();
+            if (rc > 0 && ec > 0) {
+                video.push_back((ec - e.value("sound_ms_per_frame").toDouble()) / rc);
+                whole.push_back(ec / rc);
+            }
+            if (rm > 0)
+                latency.push_back(e.value("median_ms").toDouble() / rm);
+        }
+        printf("         %d member(s), engine/reference, median of %d round(s): CPU per frame without the live "
+               "sound %.2fx (goal within 1.5x), with it %.2fx; median latency %.2fx\n",
+               members, rounds, median(video), median(whole), median(latency));
         fflush(stdout);
     }
     return 0;
@@ -238,7 +301,8 @@ int main(int argc, char **argv)
     const QCommandLineOption sendOption("send", "Run this many sending members.", "k");
     const QCommandLineOption receive("receive", "engine or raw.", "kind");
     const QCommandLineOption members("members", "Members to receive.", "k", "1");
-    parser.addOptions({port, seconds, sendOption, receive, members});
+    const QCommandLineOption rounds("rounds", "Rounds per member count (the ratios are their medians).", "n", "3");
+    parser.addOptions({port, seconds, sendOption, receive, members, rounds});
     parser.process(app);
     const int p = parser.value(port).toInt();
     if (p <= 0)
@@ -249,5 +313,5 @@ int main(int argc, char **argv)
         return receiveEngine(p, parser.value(members).toInt(), parser.value(seconds).toInt());
     if (parser.value(receive) == QLatin1String("raw"))
         return receiveRaw(p, parser.value(members).toInt(), parser.value(seconds).toInt());
-    return drive(p, parser.value(seconds).toInt());
+    return drive(p, parser.value(seconds).toInt(), qMax(1, parser.value(rounds).toInt()));
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Remote video, engine beside a plain libmosquitto receiver, with 1, 2 and 4 sending members.
 # Starts its own broker on a free port.
-#   BUILD_DIR=<build folder> bench/video/run.sh [seconds per round]
+#   BUILD_DIR=<build folder> bench/video/run.sh [seconds per round] [rounds per member count]
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$src/build}
 seconds=${1:-10}
+rounds=${2:-3}
 bench=$build/bench/bench_video
 [ -x "$bench" ] || { echo "missing $bench (build first)" >&2; exit 1; }
 mosquitto_bin=$(command -v mosquitto || echo /usr/sbin/mosquitto)
@@ -24,4 +25,4 @@ printf 'listener %s 127.0.0.1\nallow_anonymous true\npersistence false\n' "$port
 "$mosquitto_bin" -c "$work/mosquitto.conf" > "$work/mosquitto.log" 2>&1 &
 broker_pid=$!
 for _ in $(seq 1 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
-QT_QPA_PLATFORM=offscreen "$bench" --port "$port" --seconds "$seconds"
+QT_QPA_PLATFORM=offscreen "$bench" --port "$port" --seconds "$seconds" --rounds "$rounds"

@@ -18,7 +18,9 @@ const OvMosquittoLibrary &library()
     return *OvMosquittoLibrary::get();
 }
 
-constexpr int kLoopTimeoutMs = 50;
+// The loop wakes on its own only this often (for the connect time-out): arriving data, a publish from
+// another thread and stop() wake it at once. Every needless wake-up costs a context switch.
+constexpr int kLoopTimeoutMs = 500;
 constexpr int kGoodbyeRounds = 10; // loop rounds given to send DISCONNECT before the socket closes
 
 } // namespace
@@ -110,6 +112,9 @@ void OvMqttClient::stop()
         return;
     m_stop = true;
     ++m_generation;
+    // Queues the goodbye and wakes the loop (the library does so for calls from other threads), so
+    // the loop ends now instead of after its time-out. Harmless before the connection is up.
+    library().mosquitto_disconnect(m_mosq);
     m_thread.join();
     library().mosquitto_destroy(m_mosq);
     m_mosq = nullptr;
@@ -161,7 +166,8 @@ void OvMqttClient::run()
             post([this, failure] { emit connectFailed(failure); });
         return;
     }
-    // Asked to stop: say goodbye so the broker does not send our last will.
+    // Asked to stop: say goodbye so the broker does not send our last will (stop() queued it already
+    // unless the connection came up only after that).
     if (library().mosquitto_disconnect(m_mosq) == MOSQ_ERR_SUCCESS) {
         for (int i = 0; i < kGoodbyeRounds; ++i) {
             if (library().mosquitto_loop(m_mosq, 20, 1) != MOSQ_ERR_SUCCESS)

@@ -12,6 +12,8 @@ namespace {
 // A sender that restarts counts from 0 again; a jump back by more than this is a restart.
 constexpr quint32 kRestartGap = 1000;
 constexpr int kMaxMembers = 256;
+// One picture pending, one shown, one being decoded, and one a view may still let go of late.
+constexpr int kBuffersPerMember = 4;
 } // namespace
 
 OvVideoReceiver::OvVideoReceiver(ViewLookup lookup, QObject *parent)
@@ -53,37 +55,50 @@ void OvVideoReceiver::takePacket(const QString &uid, const QByteArray &bytes)
             m_otherKinds(uid, packet);
         return;
     }
-    QMutexLocker lock(&m_mutex);
+    quint64 epoch = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!enqueue(uid, packet.sequence, bytes))
+            return;
+        epoch = m_epoch;
+    }
+    // Started with the lock let go, so the woken decoder does not at once wait for it.
+    m_pool.start([this, uid, epoch]() { decodeLoop(uid, epoch); });
+}
+
+bool OvVideoReceiver::enqueue(const QString &uid, quint32 sequence, const QByteArray &bytes)
+{
     if (!m_members.contains(uid) && m_members.size() >= kMaxMembers) {
         qWarning("vostra: dropped video of a member beyond %d", kMaxMembers);
-        return;
+        return false;
     }
     Member &member = m_members[uid];
     ++member.stats.received;
     ++m_arrived;
-    if (!member.haveSequence || packet.sequence + kRestartGap < member.lastSequence) {
+    if (!member.haveSequence || sequence + kRestartGap < member.lastSequence) {
         ++m_expected;
         member.haveSequence = true;
-        member.lastSequence = packet.sequence;
-    } else if (packet.sequence > member.lastSequence) {
-        m_expected += packet.sequence - member.lastSequence;
-        member.lastSequence = packet.sequence;
+        member.lastSequence = sequence;
+    } else if (sequence > member.lastSequence) {
+        m_expected += sequence - member.lastSequence;
+        member.lastSequence = sequence;
     } else {
         --m_arrived; // late or repeated: neither counts
     }
     member.stats.lastReceivedSequence = member.lastSequence;
     member.pending = bytes;
+    // A decoder at work takes the newest packet when it is done.
     if (member.decoding)
-        return;
+        return false;
     member.decoding = true;
-    const quint64 epoch = m_epoch;
-    m_pool.start([this, uid, epoch]() { decodeLoop(uid, epoch); });
+    return true;
 }
 
 void OvVideoReceiver::decodeLoop(const QString &uid, quint64 epoch)
 {
     for (;;) {
         QByteArray bytes;
+        QImage target;
         {
             QMutexLocker lock(&m_mutex);
             auto it = m_members.find(uid);
@@ -94,11 +109,12 @@ void OvVideoReceiver::decodeLoop(const QString &uid, quint64 epoch)
                 return;
             }
             bytes = std::exchange(it->pending, QByteArray());
+            target = takeFreeBuffer(*it);
         }
         OvMediaPacket packet;
         QImage picture;
         if (OvMediaPacket::decode(bytes, &packet))
-            picture = decodePicture(packet);
+            picture = decodePicture(packet, std::move(target));
         QMutexLocker lock(&m_mutex);
         auto it = m_members.find(uid);
         if (epoch != m_epoch || it == m_members.end())
@@ -108,6 +124,7 @@ void OvVideoReceiver::decodeLoop(const QString &uid, quint64 epoch)
             qWarning("vostra: dropped a video frame that is not a picture of its declared size from %s", qPrintable(uid));
             continue;
         }
+        keepBuffer(*it, picture);
         it->picture = picture;
         it->pictureSequence = packet.sequence;
         it->pictureCaptureMs = packet.captureMs;
@@ -188,7 +205,31 @@ double OvVideoReceiver::takeLossFraction()
     return arrived >= expected ? 0.0 : double(expected - arrived) / double(expected);
 }
 
-QImage OvVideoReceiver::decodePicture(const OvMediaPacket &packet)
+QImage OvVideoReceiver::takeFreeBuffer(Member &member)
+{
+    for (QImage &buffer : member.buffers) {
+        // Held by the list alone: no view, no pending draw and no decoder has it.
+        if (buffer.isDetached())
+            return std::exchange(buffer, QImage());
+    }
+    return QImage();
+}
+
+void OvVideoReceiver::keepBuffer(Member &member, const QImage &picture)
+{
+    // The decoded picture returns to the slot its buffer came from (the one left null), else takes a
+    // free slot; with every slot busy it is not kept.
+    for (QImage &buffer : member.buffers) {
+        if (buffer.isNull()) {
+            buffer = picture;
+            return;
+        }
+    }
+    if (member.buffers.size() < kBuffersPerMember)
+        member.buffers.append(picture);
+}
+
+QImage OvVideoReceiver::decodePicture(const OvMediaPacket &packet, QImage target)
 {
     // A cut-off picture would decode into grey half; a whole one ends with its end marker.
     if (packet.kind != OvMediaPacket::Video || !packet.data.startsWith("\xFF\xD8") || !packet.data.endsWith("\xFF\xD9"))
@@ -202,7 +243,8 @@ QImage OvVideoReceiver::decodePicture(const OvMediaPacket &packet)
     const QSize size = reader.size();
     if (!size.isValid() || size != QSize(packet.width, packet.height))
         return QImage();
-    QImage picture;
+    // The reader decodes into the target when it has the right size and format and is not shared.
+    QImage picture = std::move(target);
     if (!reader.read(&picture) || picture.size() != size)
         return QImage();
     return picture;

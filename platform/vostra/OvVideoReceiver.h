@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QVector>
 
 #include <functional>
 
@@ -52,7 +53,8 @@ public:
     double takeLossFraction();
 
     // The picture of a video packet, or a null image when it is not a picture of the declared size.
-    static QImage decodePicture(const OvMediaPacket &packet);
+    // A target that nobody else holds and that has the picture's size is decoded into in place.
+    static QImage decodePicture(const OvMediaPacket &packet, QImage target = QImage());
 
 signals:
     // GUI thread, after the picture went to the member's view.
@@ -69,8 +71,17 @@ private:
         bool haveSequence = false;
         quint32 lastSequence = 0;
         Stats stats;
+        // Pictures handed out before, decoded into again once their views let go of them: a new
+        // picture each frame would be fresh memory, faulted in page by page.
+        QVector<QImage> buffers;
     };
 
+    // A picture buffer of the member that no view holds any more, or a null image.
+    static QImage takeFreeBuffer(Member &member);
+    static void keepBuffer(Member &member, const QImage &picture);
+
+    // Under the lock: keeps the packet as the member's newest; true when a decoder must be started.
+    bool enqueue(const QString &uid, quint32 sequence, const QByteArray &bytes);
     void decodeLoop(const QString &uid, quint64 epoch);
     void drawPending();
 

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,6 +109,7 @@ private slots:
     void blockedGuiDrawsAtMostOneStaleFramePerMember();
     void badPicturesRefused_data();
     void badPicturesRefused();
+    void pictureMemoryReusedOnceViewsLetGo();
     void corruptOversizedAndBadIdMediaDropped();
     void brokerOutageGivesOneDisconnectAndOneResume();
     void levelOfTheOtherMembersMicrophone_data();
@@ -276,6 +278,33 @@ void TestVostraVideo::badPicturesRefused()
     QFETCH(QByteArray, bytes);
     OvMediaPacket packet;
     QVERIFY(!OvMediaPacket::decode(bytes, &packet) || OvVideoReceiver::decodePicture(packet).isNull());
+}
+
+void TestVostraVideo::pictureMemoryReusedOnceViewsLetGo()
+{
+    // Straight into the receiver, one frame at a time: each is drawn before the next comes.
+    OvCpuVideoRender view;
+    OvVideoReceiver receiver([&view](const QString &uid) -> IOvLiveVideoView * {
+        return uid == QLatin1String("7") ? &view : nullptr;
+    });
+    const QList<QColor> colours{Qt::red, Qt::blue, Qt::green};
+    QImage kept;
+    QSet<qint64> pictures;
+    for (quint32 sequence = 1; sequence <= 20; ++sequence) {
+        const QColor colour = colours.at(int(sequence) % colours.size());
+        receiver.takePacket(QStringLiteral("7"), OvVideoSender::encodeFrame(solid(320, 240, colour), sequence,
+                                                                             QDateTime::currentMSecsSinceEpoch()));
+        QTRY_COMPARE(receiver.stats(QStringLiteral("7")).lastDrawnSequence, sequence);
+        const QImage shown = view.currentFrame();
+        QVERIFY2(nearColour(shown.pixelColor(10, 10), colour), qPrintable(QString::number(sequence)));
+        // The picture's memory, whatever it was drawn into since.
+        pictures.insert(shown.cacheKey() >> 32);
+        if (sequence == 1)
+            kept = shown;
+    }
+    // A picture somebody still holds is never decoded into; the others are, over and over.
+    QVERIFY(nearColour(kept.pixelColor(10, 10), colours.at(1)));
+    QVERIFY2(pictures.size() <= 4, qPrintable(QStringLiteral("%1 pictures for 20 frames").arg(pictures.size())));
 }
 
 void TestVostraVideo::corruptOversizedAndBadIdMediaDropped()
