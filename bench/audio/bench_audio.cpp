@@ -1,8 +1,13 @@
 // bench_audio latency <broker port> <seconds>
 //   Two sound engines on a private PulseAudio (run it under tests/run_isolated.sh pulse), the first
 //   hearing a tone, its frames carried to the second over the local broker. Prints the delay from
-//   each frame's capture to the moment the second engine's speaker plays it:
-//   "frames=<n> median_ms=<m> p95_ms=<p>".
+//   each frame's capture to the moment the second engine's speaker plays it, and its median split
+//   into the stages the frame passes:
+//   "frames=<n> median_ms=<m> p95_ms=<p> split: send=<s> broker=<b> receive=<r> speaker=<o>"
+//   send: capture to publishing (the capture's wait, encoding, pacing, the hop off the sound
+//   thread); broker: publishing to arrival; receive: arrival to decoding (the hop onto the sound
+//   thread, the jitter buffer's hold, the wait for room in the speaker); speaker: what the speaker
+//   still holds ahead of the frame when it is written.
 // bench_audio sound <wav file> <seconds>
 //   Writes a speech-like test sound (gliding tones, syllable-like loudness) as 48 kHz mono WAV.
 // bench_audio cpu <wav file> <members>
@@ -26,10 +31,12 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -38,6 +45,21 @@ double cpuMs()
     timespec ts;
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// The engine's clock of capture and playback times: microseconds since the epoch.
+qint64 nowUs()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 int latency(int port, int seconds)
@@ -61,18 +83,49 @@ int latency(int port, int seconds)
     // Before the engines: their sound threads call the hook until the engines are gone.
     std::mutex lock;
     std::vector<double> delays;
+    // By capture time: when the frame was published and when it arrived.
+    struct Stamps
+    {
+        qint64 sentUs = 0;
+        qint64 arrivedUs = 0;
+    };
+    std::unordered_map<qint64, Stamps> stamps;
+    std::vector<double> send, broker, receive, speaker;
+    auto stamp = [&](const QByteArray &packet, qint64 Stamps::*field) {
+        const auto p = OvAudioPacket::parse(packet);
+        if (!p)
+            return;
+        std::lock_guard<std::mutex> guard(lock);
+        stamps[p->captureUs].*field = nowUs();
+    };
     OvSoundEngine a;
     OvSoundEngine b;
     a.setDevices(tone.sourceName(), QStringLiteral("tarvo_speaker"));
     b.setDevices(QStringLiteral("tarvo_silent_mic"), QStringLiteral("tarvo_speaker"));
     b.setPlayedHook([&](const QString &, qint64 captureUs, qint64 heardUs) {
+        const qint64 decodedUs = nowUs();
         std::lock_guard<std::mutex> guard(lock);
         delays.push_back((heardUs - captureUs) / 1000.0);
+        const auto it = stamps.find(captureUs);
+        if (it == stamps.end())
+            return;
+        const Stamps s = it->second;
+        stamps.erase(it);
+        if (s.sentUs && s.arrivedUs) {
+            send.push_back((s.sentUs - captureUs) / 1000.0);
+            broker.push_back((s.arrivedUs - s.sentUs) / 1000.0);
+            receive.push_back((decodedUs - s.arrivedUs) / 1000.0);
+            speaker.push_back((heardUs - decodedUs) / 1000.0);
+        }
     });
-    QObject::connect(&a, &OvSoundEngine::packetReady, &sender,
-                     [&](const QByteArray &packet) { sender.publish(topic, packet, 0, false); });
-    QObject::connect(&receiver, &OvMqttClient::messageArrived, &b,
-                     [&](const QString &, const QByteArray &packet) { b.receive(QStringLiteral("a"), packet); });
+    QObject::connect(&a, &OvSoundEngine::packetReady, &sender, [&](const QByteArray &packet) {
+        stamp(packet, &Stamps::sentUs);
+        sender.publish(topic, packet, 0, false);
+    });
+    QObject::connect(&receiver, &OvMqttClient::messageArrived, &b, [&](const QString &, const QByteArray &packet) {
+        stamp(packet, &Stamps::arrivedUs);
+        b.receive(QStringLiteral("a"), packet);
+    });
     int ready = 0;
     auto begin = [&]() {
         if (++ready < 2)
@@ -84,6 +137,10 @@ int latency(int port, int seconds)
         QTimer::singleShot(1000, qApp, [&]() {
             std::lock_guard<std::mutex> guard(lock);
             delays.clear();
+            send.clear();
+            broker.clear();
+            receive.clear();
+            speaker.clear();
         });
         QTimer::singleShot(1000 + seconds * 1000, qApp, &QCoreApplication::quit);
     };
@@ -102,8 +159,9 @@ int latency(int port, int seconds)
         return 1;
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("frames=%zu median_ms=%.1f p95_ms=%.1f\n", delays.size(), delays[delays.size() / 2],
-                delays[std::min(delays.size() - 1, delays.size() * 95 / 100)]);
+    std::printf("frames=%zu median_ms=%.1f p95_ms=%.1f split: send=%.1f broker=%.1f receive=%.1f speaker=%.1f\n",
+                delays.size(), delays[delays.size() / 2], delays[std::min(delays.size() - 1, delays.size() * 95 / 100)],
+                median(send), median(broker), median(receive), median(speaker));
     return 0;
 }
 

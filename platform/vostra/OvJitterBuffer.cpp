@@ -43,12 +43,9 @@ OvJitterBuffer::Push OvJitterBuffer::push(quint32 sequence, qint64 captureUs, co
         m_newest = key;
     m_haveStream = true;
     m_frames[key] = Entry{opus, captureUs};
-    while (int(m_frames.size()) > kMaxHeld) {
-        // Too much held: let the delay fall back by skipping the oldest.
-        if (m_playing && m_frames.begin()->first >= m_next)
-            m_next = m_frames.begin()->first + 1;
-        m_frames.erase(m_frames.begin());
-    }
+    // Too much held: let the delay fall back by skipping the oldest.
+    while (int(m_frames.size()) > kMaxHeld)
+        skipOldest();
     return Push::Accepted;
 }
 
@@ -61,6 +58,14 @@ OvJitterBuffer::Frame OvJitterBuffer::pop()
         m_playing = true;
         m_next = m_frames.begin()->first;
         m_concealRun = 0;
+        m_watchPops = 0;
+        m_fewestHeld = -1;
+        // More waits than any target holds (nothing played while the frames came, a stalled
+        // sender sent its backlog at once): start from the newest, at the target's delay.
+        if (int(m_frames.size()) > kMaxDepth) {
+            while (int(m_frames.size()) > m_target)
+                skipOldest();
+        }
     }
     auto it = m_frames.find(m_next);
     if (it != m_frames.end()) {
@@ -70,25 +75,14 @@ OvJitterBuffer::Frame OvJitterBuffer::pop()
         m_frames.erase(it);
         ++m_next;
         m_concealRun = 0;
-        if (int(m_frames.size()) > m_target + kSlack) {
-            if (++m_excessRun >= kExcessPops && !m_frames.empty()) {
-                // Behind for a while: skip a frame to come back to the target delay.
-                m_excessRun = 0;
-                m_next = m_frames.begin()->first + 1;
-                m_frames.erase(m_frames.begin());
-            }
-        } else {
-            m_excessRun = 0;
-        }
+        watchExcess();
         if (++m_calm >= kCalmFrames) {
             m_calm = 0;
             if (m_target > kMinDepth) {
                 --m_target;
                 // Play one frame less behind: skip the oldest held one.
-                if (int(m_frames.size()) > m_target && !m_frames.empty()) {
-                    m_frames.erase(m_frames.begin());
-                    m_next = m_frames.empty() ? m_next + 1 : m_frames.begin()->first;
-                }
+                if (int(m_frames.size()) > m_target)
+                    skipOldest();
             }
         }
         return out;
@@ -96,12 +90,15 @@ OvJitterBuffer::Frame OvJitterBuffer::pop()
     if (!m_frames.empty()) {
         // Later frames are here, this one is not: it was lost on the way.
         ++m_next;
+        watchExcess();
         out.kind = Frame::Lost;
         return out;
     }
     // Nothing at all: the sender stalled or stopped. Hold the place (its frames may still come),
     // make up a few frames, then go quiet and wait for a fuller buffer.
     m_calm = 0;
+    m_watchPops = 0;
+    m_fewestHeld = -1;
     if (m_concealRun == 0)
         m_target = qMin(kMaxDepth, m_target + 1);
     if (++m_concealRun > kMaxConceal) {
@@ -110,6 +107,30 @@ OvJitterBuffer::Frame OvJitterBuffer::pop()
     }
     out.kind = Frame::Lost;
     return out;
+}
+
+void OvJitterBuffer::skipOldest()
+{
+    const auto oldest = m_frames.begin();
+    if (oldest == m_frames.end())
+        return;
+    if (oldest->first >= m_next)
+        m_next = oldest->first + 1;
+    m_frames.erase(oldest);
+}
+
+void OvJitterBuffer::watchExcess()
+{
+    const int held = int(m_frames.size());
+    if (m_fewestHeld < 0 || held < m_fewestHeld)
+        m_fewestHeld = held;
+    if (++m_watchPops < kExcessPops)
+        return;
+    // All of the excess at once: after a stall of the player it is a whole backlog.
+    for (int excess = m_fewestHeld - (m_target - 1 + kSlack); excess >= 0; --excess)
+        skipOldest();
+    m_watchPops = 0;
+    m_fewestHeld = -1;
 }
 
 void OvJitterBuffer::reset()
@@ -122,5 +143,6 @@ void OvJitterBuffer::reset()
     m_concealRun = 0;
     m_calm = 0;
     m_strayRun = 0;
-    m_excessRun = 0;
+    m_watchPops = 0;
+    m_fewestHeld = -1;
 }

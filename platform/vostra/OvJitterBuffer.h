@@ -6,8 +6,10 @@
 #include <map>
 
 // Holds one remote member's sound frames for a moment so that uneven arrival plays evenly.
-// Playing starts once targetDepth() frames are held; the target grows by a frame after each
-// underrun and shrinks again after a long calm stretch, within [kMinDepth, kMaxDepth].
+// Playing starts once targetDepth() frames are held (from the newest of them when more than
+// kMaxDepth wait: what piled up before playing is old); the target grows by a frame after each underrun and
+// shrinks again after a long calm stretch, within [kMinDepth, kMaxDepth]. Frames held beyond
+// what the target needs all the time are skipped, so the delay stays near it.
 // Sequence numbers only move forward within kWindow; a sender that restarts its numbering is
 // followed after kResyncAfter stray frames in a row. A member sending faster than kRatePerSecond
 // (beyond a short burst) loses the excess. Time comes from the caller (milliseconds).
@@ -26,10 +28,13 @@ public:
     static constexpr int kCalmFrames = 250;
     // More than this many frames held: the oldest go, so the delay cannot grow without end.
     static constexpr int kMaxHeld = 2 * kMaxDepth;
-    // Frames held beyond the target that are tolerated; more than that for kExcessPops plays in a
-    // row (the sender's clock runs ahead, or a stall left frames behind) and one frame is skipped.
+    // After each play, target - 1 frames are the cushion that uneven arrival needs. When even the
+    // fewest held over kExcessPops plays in a row were kSlack frames or more above that cushion
+    // (the sender's clock runs ahead, a stall of the player left frames behind, frames come in
+    // bunches), the frames above the cushion were never needed: they are skipped. The window
+    // spans bunches of up to a second.
     static constexpr int kSlack = 1;
-    static constexpr int kExcessPops = 10;
+    static constexpr int kExcessPops = 50;
 
     enum class Push { Accepted, Duplicate, Late, OutOfWindow, Flooding };
 
@@ -57,6 +62,8 @@ private:
         qint64 captureUs = 0;
     };
     bool takeToken(qint64 nowMs);
+    void skipOldest();
+    void watchExcess();
 
     std::map<qint64, Entry> m_frames; // by unwrapped sequence number
     bool m_haveStream = false;
@@ -67,7 +74,8 @@ private:
     int m_concealRun = 0;
     int m_calm = 0;
     int m_strayRun = 0;
-    int m_excessRun = 0;
+    int m_watchPops = 0;
+    int m_fewestHeld = -1; // over the current watch, -1 before its first play
     double m_tokens = kBurst;
     qint64 m_lastTokenMs = -1;
 };

@@ -21,7 +21,6 @@
 
 namespace {
 constexpr int kFrame = OvSoundFormat::kFrameSamples;
-constexpr qint64 kFrameUs = OvSoundFormat::kFrameMs * 1000;
 } // namespace
 
 struct OvSoundWorker::Member
@@ -137,8 +136,8 @@ void OvSoundWorker::openDevices()
     const QAudioDeviceInfo mic = micDevice ? OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_micName) : QAudioDeviceInfo();
     if (!mic.isNull() && mic.isFormatSupported(format)) {
         m_input = std::make_unique<QAudioInput>(mic, format);
-        // Small blocks: each one waits in the capture before it can be sent.
-        m_input->setBufferSize(OvSoundFormat::kFrameBytes * 2);
+        // Small blocks, half a frame: a frame is complete at most that long before it is read.
+        m_input->setBufferSize(OvSoundFormat::kFrameBytes / 2);
         m_inputDevice = m_input->start();
         if (!m_inputDevice || m_input->error() != QAudio::NoError) {
             m_inputDevice = nullptr;
@@ -168,6 +167,8 @@ void OvSoundWorker::openDevices()
     m_outputFramesDue = 0;
     m_sendClockMs = 0;
     m_sendTokens = kSendBurstFrames;
+    m_sendWatchMs = 0;
+    m_sendFewest = -1;
 }
 
 void OvSoundWorker::closeDevices()
@@ -243,9 +244,12 @@ void OvSoundWorker::tick()
             }
         }
     }
+    // The newest sample was recorded about now: a frame's first one that long before it, as all
+    // that followed it in the capture lasts.
+    const qint64 readUs = nowUs();
     int used = 0;
     while (m_captured.size() - used >= kFrame) {
-        sendFrame(m_captured.constData() + used);
+        sendFrame(m_captured.constData() + used, readUs - qint64(m_captured.size() - used) * 1000000 / OvSoundFormat::kSampleRate);
         used += kFrame;
     }
     if (used)
@@ -269,7 +273,7 @@ void OvSoundWorker::tick()
     }
 }
 
-void OvSoundWorker::sendFrame(const qint16 *mic)
+void OvSoundWorker::sendFrame(const qint16 *mic, qint64 captureUs)
 {
     qint32 acc[kFrame] = {};
     const bool replaced = m_bgReplace && m_bgActive;
@@ -285,18 +289,11 @@ void OvSoundWorker::sendFrame(const qint16 *mic)
         return;
     m_ownPeak = qMax(m_ownPeak, OvSoundMix::level(frame, kFrame));
     OvAudioPacket packet;
-    packet.sequence = m_sequence++;
-    // The frame's first sample was recorded this long before now (what still waits after it).
-    packet.captureUs = nowUs() - kFrameUs - qint64(m_captured.size()) * 1000000 / OvSoundFormat::kSampleRate;
+    packet.captureUs = captureUs;
     packet.opus = m_encoder->encode(frame);
     if (packet.opus.isEmpty())
         return;
-    const int delayMs = m_sendDelay ? m_sendDelay(packet.sequence) : 0;
-    if (delayMs > 0) {
-        m_held.append({m_clock.elapsed() + delayMs, packet.serialize()});
-        return;
-    }
-    m_sendQueue.append(packet.serialize());
+    m_sendQueue.append(packet);
     if (m_sendQueue.size() > kMaxSendQueueFrames)
         m_sendQueue.removeFirst();
 }
@@ -308,7 +305,23 @@ void OvSoundWorker::releasePackets()
     m_sendClockMs = now;
     while (m_sendTokens >= 1.0 && !m_sendQueue.isEmpty()) {
         m_sendTokens -= 1.0;
-        emit packetReady(m_sendQueue.takeFirst());
+        // Numbered as it leaves: a frame dropped while it waited leaves no gap for receivers.
+        OvAudioPacket packet = m_sendQueue.takeFirst();
+        packet.sequence = m_sequence++;
+        const int delayMs = m_sendDelay ? m_sendDelay(packet.sequence) : 0;
+        if (delayMs > 0)
+            m_held.append({now + delayMs, packet.serialize()});
+        else
+            emit packetReady(packet.serialize());
+    }
+    // The pacing keeps a backlog (a stall of this thread, a microphone that opened with sound
+    // already waiting) as a delay for good. Frames that waited all through a second were never
+    // needed for an even pace: they go.
+    m_sendFewest = m_sendFewest < 0 ? int(m_sendQueue.size()) : qMin(m_sendFewest, int(m_sendQueue.size()));
+    if (now - m_sendWatchMs >= kSendWatchMs) {
+        m_sendQueue.erase(m_sendQueue.begin(), m_sendQueue.begin() + m_sendFewest);
+        m_sendWatchMs = now;
+        m_sendFewest = -1;
     }
     for (auto it = m_held.begin(); it != m_held.end();) {
         if (it->first <= now) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OvAudioPacket.h"
 #include "OvSoundEngine.h"
 
 #include <QAudioDeviceInfo>
@@ -37,6 +38,7 @@ public:
     // leave at their own pace (a few may catch up at once), so receivers never see a flood.
     static constexpr int kSendBurstFrames = 4;
     static constexpr int kMaxSendQueueFrames = 150;
+    static constexpr int kSendWatchMs = 1000;
 
     OvSoundWorker();
     ~OvSoundWorker() override;
@@ -86,7 +88,8 @@ private:
     void closeDevices();
     void dropFailedDevices();
     void tick();
-    void sendFrame(const qint16 *mic);
+    // captureUs: when the frame's first sample was recorded (µs since the epoch).
+    void sendFrame(const qint16 *mic, qint64 captureUs);
     void releasePackets();
     void playFrame();
     void nextBackground(qint16 *out);
@@ -118,11 +121,13 @@ private:
     QVector<qint16> m_captured;
     std::unique_ptr<OvOpusEncoder> m_encoder;
     quint32 m_sequence = 0;
-    QList<QByteArray> m_sendQueue;
+    QList<OvAudioPacket> m_sendQueue; // numbered as they leave
     OvSoundEngine::SendDelay m_sendDelay;
     QList<QPair<qint64, QByteArray>> m_held; // frames held back by m_sendDelay: due (m_clock ms), packet
     double m_sendTokens = 0;
     qint64 m_sendClockMs = 0;
+    qint64 m_sendWatchMs = 0;
+    int m_sendFewest = -1; // frames left waiting after a release, the fewest since m_sendWatchMs
 
     QHash<QString, std::shared_ptr<Member>> m_members;
     QSet<QString> m_muted; // kept across stops and for members not heard yet

@@ -114,6 +114,33 @@ private slots:
         }
     }
 
+    void sizesAroundTheChunk_data()
+    {
+        // The body is copied out of the reply into fixed-size buffers: every size must arrive
+        // whole, whether it ends on a buffer's edge or not.
+        QTest::addColumn<int>("size");
+        const int chunk = OrvelDownloadSink::kChunkBytes;
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one byte") << 1;
+        QTest::newRow("one short of a buffer") << chunk - 1;
+        QTest::newRow("one buffer") << chunk;
+        QTest::newRow("one past a buffer") << chunk + 1;
+        QTest::newRow("many buffers") << 9 * chunk + 4321;
+    }
+    void sizesAroundTheChunk()
+    {
+        QFETCH(int, size);
+        QByteArray content(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            content[i] = char((i * 131) ^ (i >> 11));
+        const QString md5 = m_standin.publishFile("sized.bin", content);
+        const QString dest = m_dir + "sized.bin";
+        QScopedPointer<OutcomeRecorder> rec(download(m_standin.httpsBase() + "/files/sized.bin", dest, md5));
+        QTRY_VERIFY(rec->finished());
+        QCOMPARE(rec->events, QStringList({"success", "finish"}));
+        QCOMPARE(readAll(dest), content);
+    }
+
     void verifiedFileReplacesAnOldOneAndAFailureKeepsIt()
     {
         const QString dest = m_dir + "course.pdf";
@@ -249,6 +276,38 @@ private slots:
         QCOMPARE(sink.md5(), QString(QCryptographicHash::hash(all, QCryptographicHash::Md5).toHex()));
         QVERIFY(sink.commit());
         QCOMPARE(readAll(dest), all);
+    }
+
+    void sinkCyclesBuffersThroughAFullQueue()
+    {
+        // Far more buffers than the queue holds, each with its own pattern: the writer and the hash
+        // must keep making room (write() waits while the queue is full), the buffers come back to
+        // be filled again, and every byte lands once and in order, the part-filled last one too.
+        const QString dest = m_dir + "pool.bin";
+        OrvelDownloadSink sink(dest);
+        QVERIFY(sink.open());
+        QCryptographicHash expected(QCryptographicHash::Md5);
+        QCryptographicHash written(QCryptographicHash::Md5);
+        const int chunks = int(3 * OrvelDownloadSink::kMaxQueuedBytes / OrvelDownloadSink::kChunkBytes);
+        for (int i = 0; i < chunks; ++i) {
+            QByteArray buffer = sink.takeBuffer();
+            QCOMPARE(buffer.size(), OrvelDownloadSink::kChunkBytes);
+            buffer.fill(char(i * 7 + 1));
+            buffer[0] = char(i >> 8);
+            if (i == chunks - 1)
+                buffer.resize(1000); // the last one part-filled, as at the end of a download
+            expected.addData(buffer);
+            QVERIFY(sink.write(std::move(buffer)));
+        }
+        QVERIFY(sink.finish());
+        QCOMPARE(sink.md5(), QString(expected.result().toHex()));
+        QVERIFY(sink.commit());
+        QFile file(dest);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        while (!file.atEnd())
+            written.addData(file.read(1 << 20));
+        QCOMPARE(file.size(), qint64(chunks - 1) * OrvelDownloadSink::kChunkBytes + 1000);
+        QCOMPARE(written.result().toHex(), expected.result().toHex());
     }
 
     void droppedConnectionLeavesNothing()

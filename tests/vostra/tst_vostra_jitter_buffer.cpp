@@ -148,6 +148,53 @@ private slots:
         QCOMPARE(lost, 0);
     }
 
+    void pairedArrivalAfterAPlayerStallComesBackToTheCushion()
+    {
+        // Frames come in pairs (a microphone read in 40 ms blocks) and are played in pairs. Once
+        // the player stalled while three pairs came. What is held comes back to the one frame of
+        // cushion the target means, without a made-up frame, within a few seconds.
+        OvJitterBuffer jb;
+        quint32 seq = 0;
+        qint64 now = 0;
+        auto pair = [&]() {
+            jb.push(seq, 0, "x", now);
+            jb.push(seq + 1, 0, "x", now);
+            seq += 2;
+            now += 40;
+        };
+        int lost = 0;
+        auto playPair = [&]() {
+            lost += jb.pop().kind != Frame::Sound;
+            lost += jb.pop().kind != Frame::Sound;
+        };
+        pair();
+        for (int i = 0; i < 10; ++i) {
+            pair();
+            playPair();
+        }
+        pair();
+        pair();
+        pair();
+        for (int i = 0; i < 4 * OvJitterBuffer::kExcessPops; ++i) {
+            pair();
+            playPair();
+        }
+        QCOMPARE(lost, 0);
+        QCOMPARE(jb.targetDepth(), OvJitterBuffer::kMinDepth);
+        QCOMPARE(jb.held(), jb.targetDepth() - 1);
+    }
+
+    void backlogBeforePlayingStartsAtTheNewest()
+    {
+        // The player was not there yet while a member's frames came: it starts at the newest
+        // frames, not seconds behind.
+        OvJitterBuffer jb;
+        for (quint32 s = 0; s < quint32(OvJitterBuffer::kMaxHeld); ++s)
+            jb.push(s, 0, opusOf(s), s);
+        const int first = OvJitterBuffer::kMaxHeld - OvJitterBuffer::kMinDepth;
+        QCOMPARE(play(jb, 2), QStringLiteral("%1 %2").arg(first).arg(first + 1));
+    }
+
     void depthStaysWithinBoundsAndShrinksWhenCalm()
     {
         OvJitterBuffer jb;

@@ -1,6 +1,7 @@
 // Two sound engines in one process, each on its own null sink of a private PulseAudio, the
 // packets of one handed to the other: what a member's microphone takes in comes out of the other
 // member's speaker. Runs in the pulse mode of run_isolated.sh.
+#include "OvAudioPacket.h"
 #include "OvSoundEngine.h"
 #include "OvSoundFormat.h"
 
@@ -11,6 +12,10 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <limits>
 
 namespace {
 const QString kSineMic = QStringLiteral("tarvo_tone_mic");
@@ -237,6 +242,53 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
         QCOMPARE(a->backgroundDuration(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(880, 300) < kQuiet, 10000);
+    }
+
+    void stalledSenderCatchesUp()
+    {
+        // The sound thread stalls once, as on a busy machine: the microphone's frames of that time
+        // come at once. Each carries its own capture time, and the delay they piled up does not
+        // stay: soon every frame leaves about when it was complete, still numbered without a gap.
+        a = std::make_unique<OvSoundEngine>();
+        a->setMicrophoneSamples(SoundAnalysis::sine(440, OvSoundFormat::kSampleRate, OvSoundFormat::kSampleRate, 3000));
+        a->setDevices(kSilentMic, kSpeakerA);
+        auto stalled = std::make_shared<std::atomic<bool>>(false);
+        a->setSendDelay([stalled](quint32) {
+            if (!stalled->exchange(true))
+                QThread::msleep(400);
+            return 0;
+        });
+        struct Sent
+        {
+            quint32 sequence;
+            qint64 captureUs;
+            qint64 ageUs; // capture to here
+        };
+        QVector<Sent> sent;
+        QObject receiver; // goes before the list, with whatever still waits for it
+        connect(a.get(), &OvSoundEngine::packetReady, &receiver, [&sent](const QByteArray &bytes) {
+            const auto p = OvAudioPacket::parse(bytes);
+            QVERIFY(p);
+            const qint64 nowUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch()).count();
+            sent.append({p->sequence, p->captureUs, nowUs - p->captureUs});
+        });
+        a->setSending(true);
+        a->start();
+        // The fewest delay of the last half second: a late hop to this thread only adds to some.
+        auto recentAgeMs = [&sent]() {
+            qint64 fewest = std::numeric_limits<qint64>::max();
+            for (int i = qMax(0, sent.size() - 25); i < sent.size(); ++i)
+                fewest = qMin(fewest, sent[i].ageUs);
+            return fewest / 1000;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sent.size() > 200 && recentAgeMs() < 150, 20000);
+        for (int i = 1; i < sent.size(); ++i) {
+            QCOMPARE(sent[i].sequence, sent[i - 1].sequence + 1);
+            QVERIFY2(sent[i].captureUs > sent[i - 1].captureUs,
+                     qPrintable(QStringLiteral("frame %1 captured %2 µs after the one before").arg(i).arg(sent[i].captureUs - sent[i - 1].captureUs)));
+        }
+        a.reset();
     }
 
     void malformedPacketsAreDropped()

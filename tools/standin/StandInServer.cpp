@@ -347,11 +347,13 @@ void StandInServer::send(Answer answer, const std::optional<Fault>& fault, httpl
         res.set_header(name, value);
     const long long closeAfter = fault ? fault->closeAfterBytes : -1;
     const long long throttle = fault ? fault->throttleBytesPerSecond : 0;
-    if (!answer.source && closeAfter < 0 && throttle <= 0) {
-        res.set_content(answer.body, answer.contentType);
+    const uint64_t total = answer.contentLength();
+    // An empty body has nothing to throttle or cut, and a provider of length 0 would be sent
+    // without a length on a kept-alive connection: the client would wait for it forever.
+    if ((!answer.source && closeAfter < 0 && throttle <= 0) || total == 0) {
+        res.set_content(answer.source ? std::string() : answer.body, answer.contentType);
         return;
     }
-    const uint64_t total = answer.contentLength();
     auto shared = std::make_shared<Answer>(std::move(answer));
     auto started = std::make_shared<std::chrono::steady_clock::time_point>();
     res.set_content_provider(

@@ -1,9 +1,51 @@
 #include "http/OrvelDownloadSink.h"
 
+#include <QCryptographicHash>
 #include <QSaveFile>
+
+#include <openssl/evp.h>
+
+class OrvelDownloadSink::Digest
+{
+public:
+    Digest()
+    {
+        if (m_ctx && EVP_DigestInit_ex(m_ctx.get(), EVP_md5(), nullptr) != 1)
+            m_ctx.reset();
+    }
+    void addData(const QByteArray &data)
+    {
+        if (!m_ctx)
+            m_fallback.addData(data);
+        else if (EVP_DigestUpdate(m_ctx.get(), data.constData(), std::size_t(data.size())) != 1)
+            m_failed = true;
+    }
+    // Lower-case hexadecimal; empty when the library failed on the way (never matches).
+    QString result()
+    {
+        if (!m_ctx)
+            return QString::fromLatin1(m_fallback.result().toHex());
+        if (m_result.isEmpty() && !m_failed) {
+            unsigned char digest[EVP_MAX_MD_SIZE];
+            unsigned int size = 0;
+            if (EVP_DigestFinal_ex(m_ctx.get(), digest, &size) == 1)
+                m_result = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
+            else
+                m_failed = true;
+        }
+        return m_result;
+    }
+
+private:
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> m_ctx{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+    QCryptographicHash m_fallback{QCryptographicHash::Md5};
+    QString m_result;
+    bool m_failed = false;
+};
 
 OrvelDownloadSink::OrvelDownloadSink(const QString &filePath)
     : m_file(std::make_unique<QSaveFile>(filePath))
+    , m_digest(std::make_unique<Digest>())
 {
 }
 
@@ -21,38 +63,58 @@ bool OrvelDownloadSink::open()
         m_error = m_file->errorString();
         return false;
     }
-    m_writer = std::thread([this] { run(); });
+    m_started = true;
+    m_writeLane.thread = std::thread([this] { run(m_writeLane, &OrvelDownloadSink::writeChunk); });
+    m_hashLane.thread = std::thread([this] { run(m_hashLane, &OrvelDownloadSink::hashChunk); });
     return true;
 }
 
-void OrvelDownloadSink::run()
+bool OrvelDownloadSink::writeChunk(const QByteArray &chunk)
+{
+    return m_file->write(chunk) == chunk.size();
+}
+
+bool OrvelDownloadSink::hashChunk(const QByteArray &chunk)
+{
+    m_digest->addData(chunk);
+    return true;
+}
+
+void OrvelDownloadSink::run(Lane &lane, bool (OrvelDownloadSink::*consume)(const QByteArray &))
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_cancelled || m_closing || !m_queue.empty(); });
-        if (m_cancelled || m_failed || (m_queue.empty() && m_closing))
+        m_changed.wait(lock, [&] { return m_cancelled || m_failed || m_closing || !lane.queue.empty(); });
+        if (m_cancelled || m_failed || (lane.queue.empty() && m_closing))
             return;
-        // Everything queued at once: one wake-up for what arrived while the last write ran.
+        // Everything queued at once: one wake-up for what arrived while the last round ran.
         std::deque<QByteArray> chunks;
-        chunks.swap(m_queue);
+        chunks.swap(lane.queue);
         lock.unlock();
 
-        // The file and the hash belong to this thread until it ends.
-        bool written = true;
+        bool ok = true;
         qint64 done = 0;
         for (const QByteArray &chunk : chunks) {
-            written = m_file->write(chunk) == chunk.size();
-            if (!written)
+            ok = (this->*consume)(chunk);
+            if (!ok)
                 break;
-            m_hash.addData(chunk);
             done += chunk.size();
         }
-        const QString error = written ? QString() : m_file->errorString();
+        const QString error = ok ? QString() : m_file->errorString();
 
         lock.lock();
-        if (!m_cancelled)
-            m_queuedBytes -= done;
-        if (!written) {
+        if (!m_cancelled) {
+            lane.queuedBytes -= done;
+            // A buffer the other lane is done with too can be filled again without a copy; the
+            // other lane's reference goes under this lock, so one of the two always sees the last.
+            // All are kept: they never outnumber what the queues held at their fullest.
+            for (QByteArray &chunk : chunks) {
+                if (chunk.isDetached() && chunk.capacity() >= kChunkBytes)
+                    m_spare.push_back(std::move(chunk));
+            }
+        }
+        chunks.clear();
+        if (!ok) {
             m_failed = true;
             m_error = error;
         }
@@ -60,29 +122,55 @@ void OrvelDownloadSink::run()
     }
 }
 
-bool OrvelDownloadSink::write(const QByteArray &data)
+QByteArray OrvelDownloadSink::takeBuffer()
+{
+    QByteArray buffer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spare.empty()) {
+            buffer = std::move(m_spare.front());
+            m_spare.pop_front();
+        }
+    }
+    if (buffer.isNull())
+        return QByteArray(kChunkBytes, Qt::Uninitialized);
+    // Within its capacity: no new memory.
+    buffer.resize(kChunkBytes);
+    return buffer;
+}
+
+bool OrvelDownloadSink::hasRoom() const
+{
+    return qMax(m_writeLane.queuedBytes, m_hashLane.queuedBytes) < kMaxQueuedBytes;
+}
+
+bool OrvelDownloadSink::write(QByteArray data)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_failed || !m_writer.joinable())
+    if (m_failed || !m_started || m_closing || m_cancelled)
         return false;
     if (data.isEmpty())
         return true;
-    m_changed.wait(lock, [this] { return m_failed || m_queuedBytes < kMaxQueuedBytes; });
+    m_changed.wait(lock, [this] { return m_failed || hasRoom(); });
     if (m_failed)
         return false;
-    const bool wasEmpty = m_queue.empty();
-    m_queue.push_back(data);
-    m_queuedBytes += data.size();
-    // The writer only waits on an empty queue; a busy one takes this chunk with the others.
-    if (wasEmpty)
+    // A lane only waits on an empty queue; a busy one takes this chunk with the others.
+    const bool wake = m_writeLane.queue.empty() || m_hashLane.queue.empty();
+    m_writeLane.queuedBytes += data.size();
+    m_hashLane.queuedBytes += data.size();
+    m_writeLane.queue.push_back(data);
+    m_hashLane.queue.push_back(std::move(data));
+    if (wake)
         m_changed.notify_all();
     return true;
 }
 
-void OrvelDownloadSink::stopWriter()
+void OrvelDownloadSink::stopThreads()
 {
-    if (m_writer.joinable())
-        m_writer.join();
+    for (Lane *lane : {&m_writeLane, &m_hashLane}) {
+        if (lane->thread.joinable())
+            lane->thread.join();
+    }
 }
 
 bool OrvelDownloadSink::finish()
@@ -92,19 +180,20 @@ bool OrvelDownloadSink::finish()
         m_closing = true;
         m_changed.notify_all();
     }
-    stopWriter();
+    stopThreads();
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_file && m_file->isOpen() && !m_failed;
+    return m_started && m_file && m_file->isOpen() && !m_failed && !m_cancelled;
 }
 
 QString OrvelDownloadSink::md5() const
 {
-    return QString::fromLatin1(m_hash.result().toHex());
+    return m_digest->result();
 }
 
 bool OrvelDownloadSink::commit()
 {
-    if (!m_file || !m_file->isOpen() || m_failed || m_writer.joinable())
+    if (!m_file || !m_file->isOpen() || m_failed || !m_closing || m_writeLane.thread.joinable()
+        || m_hashLane.thread.joinable())
         return false;
     if (!m_file->commit()) {
         m_error = m_file->errorString();
@@ -118,11 +207,12 @@ void OrvelDownloadSink::cancel()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_cancelled = true;
-        m_queue.clear();
-        m_queuedBytes = 0;
+        m_writeLane.queue.clear();
+        m_hashLane.queue.clear();
+        m_spare.clear();
         m_changed.notify_all();
     }
-    stopWriter();
+    stopThreads();
     // An uncommitted QSaveFile removes its temporary file when it goes.
     if (m_file && m_file->isOpen())
         m_file->cancelWriting();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 
 #include <condition_variable>
@@ -13,17 +12,23 @@
 class QSaveFile;
 
 // The disk side of a download: writes the received chunks to a temporary file beside the
-// destination and hashes them (MD5) on a thread of its own, so the GUI thread only hands the
+// destination and hashes them (MD5), each on a thread of its own, so the GUI thread only hands the
 // chunks over (QByteArray is shared, nothing is copied) and the network keeps flowing while the
-// disk and the hash catch up. The file is renamed into place by commit(); whatever is not
-// committed leaves no file behind.
+// disk and the hash catch up; the disk and the hash do not wait for each other either. The file
+// is renamed into place by commit(); whatever is not committed leaves no file behind.
 //
-// At most kMaxQueuedBytes wait in memory: past that, write() waits for the disk, so a slow disk
-// slows the download down instead of filling the memory. Used from one thread (the owner's).
+// At most kMaxQueuedBytes wait in memory: past that, write() waits for the slower of the two, so
+// a slow disk slows the download down instead of filling the memory. Used from one thread (the
+// owner's).
+//
+// The chunks are best filled in buffers from takeBuffer(): once written and hashed, a buffer is
+// kept for the next takeBuffer(), so a long download cycles through a few warm buffers instead of
+// asking the system for fresh memory (and a page fault per page) for every chunk.
 class OrvelDownloadSink
 {
 public:
     static constexpr qint64 kMaxQueuedBytes = 32 * 1024 * 1024;
+    static constexpr int kChunkBytes = 128 * 1024;
 
     explicit OrvelDownloadSink(const QString &filePath);
     ~OrvelDownloadSink();
@@ -32,9 +37,11 @@ public:
 
     // Creates the temporary file; false when it cannot be made.
     bool open();
+    // A buffer of kChunkBytes (contents undefined) to fill and hand back through write().
+    QByteArray takeBuffer();
     // Queues a chunk; false when an earlier write has failed.
-    bool write(const QByteArray &data);
-    // Waits until every queued chunk is on disk; false when a write failed.
+    bool write(QByteArray data);
+    // Waits until every queued chunk is on disk and hashed; false when a write failed.
     bool finish();
     // After finish(): the lower-case hexadecimal MD5 of everything written.
     QString md5() const;
@@ -45,17 +52,29 @@ public:
     QString errorString() const;
 
 private:
-    void run();
-    void stopWriter();
+    class Digest;
+    // One consumer of the chunks (the file or the hash) with its own queue and thread.
+    struct Lane
+    {
+        std::deque<QByteArray> queue;
+        qint64 queuedBytes = 0;
+        std::thread thread;
+    };
+    void run(Lane &lane, bool (OrvelDownloadSink::*consume)(const QByteArray &));
+    bool writeChunk(const QByteArray &chunk);
+    bool hashChunk(const QByteArray &chunk);
+    bool hasRoom() const;
+    void stopThreads();
 
-    std::unique_ptr<QSaveFile> m_file;
-    QCryptographicHash m_hash{QCryptographicHash::Md5};
-    std::thread m_writer;
+    std::unique_ptr<QSaveFile> m_file;     // the write lane's until it ends
+    std::unique_ptr<Digest> m_digest;      // the hash lane's until it ends
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QByteArray> m_queue;
-    qint64 m_queuedBytes = 0;
-    bool m_closing = false;     // no more chunks; the writer ends when the queue is empty
+    Lane m_writeLane;
+    Lane m_hashLane;
+    std::deque<QByteArray> m_spare; // written and hashed buffers, ready to be filled again
+    bool m_started = false;
+    bool m_closing = false;     // no more chunks; the threads end when their queues are empty
     bool m_cancelled = false;   // drop what is queued and end at once
     bool m_failed = false;
     QString m_error;

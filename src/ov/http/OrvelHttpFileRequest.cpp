@@ -15,6 +15,7 @@
 #include <QtDebug>
 
 #include <cmath>
+#include <utility>
 
 OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &url, const QString &filePath,
                                            bool isUpload, int timeout, QFile *file, const QString &md5,
@@ -70,6 +71,8 @@ OrvelHttpFileRequest::OrvelHttpFileRequest(QNetworkReply *reply, const QString &
         m_speedTimer.start();
     }
 
+    if (!isUpload)
+        reply->setReadBufferSize(kReadBufferBytes);
     if (!isUpload && !initFile()) {
         // Reported on the next turn, after the creator has connected to us.
         m_outcome.take(OrvelRequestOutcome::Failed);
@@ -193,20 +196,46 @@ void OrvelHttpFileRequest::onReadyRead()
         failTooLarge(m_received);
         return;
     }
-    // Small pieces stay in the reply until a good chunk has gathered: every hand-over to the writer
-    // costs a wake-up of its thread and a write call, and the network hands over a few KiB at a time.
-    if (m_sink && reply->bytesAvailable() < kWriteChunkBytes)
-        return;
-    const QByteArray data = reply->readAll();
-    m_taken += data.size();
-    if (m_sink) {
-        if (!m_sink->write(data)) {
-            qWarning() << "file write fail : " << m_filePath << m_sink->errorString();
-            fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
-        }
-    } else {
+    if (!m_sink) {
+        const QByteArray data = reply->readAll();
+        m_taken += data.size();
         m_response.append(data);
+        return;
     }
+    if (!takeAvailable(reply)) {
+        qWarning() << "file write fail : " << m_filePath << m_sink->errorString();
+        fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
+    }
+}
+
+// Copies what the reply holds into the sink's buffers and hands each full one to the writer.
+// Reading into recycled buffers (rather than readAll's fresh array per read) keeps the memory
+// the download touches small and warm.
+bool OrvelHttpFileRequest::takeAvailable(QNetworkReply *reply)
+{
+    while (reply->bytesAvailable() > 0) {
+        if (m_chunk.isEmpty()) {
+            m_chunk = m_sink->takeBuffer();
+            m_chunkFilled = 0;
+        }
+        const qint64 n = reply->read(m_chunk.data() + m_chunkFilled, m_chunk.size() - m_chunkFilled);
+        if (n <= 0)
+            break;
+        m_chunkFilled += int(n);
+        m_taken += n;
+        if (m_chunkFilled == m_chunk.size() && !flushChunk())
+            return false;
+    }
+    return true;
+}
+
+bool OrvelHttpFileRequest::flushChunk()
+{
+    if (m_chunk.isEmpty())
+        return true;
+    m_chunk.resize(m_chunkFilled);
+    m_chunkFilled = 0;
+    return m_sink->write(std::exchange(m_chunk, QByteArray()));
 }
 
 void OrvelHttpFileRequest::onDownloadProgress(qint64 received, qint64 total)
@@ -246,7 +275,12 @@ void OrvelHttpFileRequest::onReplyFinished()
         onReplyError(reply->error());
         return;
     }
-    const QByteArray rest = reply->readAll();
+    QByteArray rest;
+    bool written = true;
+    if (m_sink)
+        written = takeAvailable(reply) && flushChunk();
+    else
+        rest = reply->readAll();
     m_taken += rest.size();
     m_received = qMax(m_received, m_taken);
     if (m_maxBytes > 0 && m_received > m_maxBytes) {
@@ -256,7 +290,7 @@ void OrvelHttpFileRequest::onReplyFinished()
 
     if (!m_isUpload) {
         // The writer is at most a bounded queue behind: wait for it to put everything on disk.
-        if (!m_sink || !m_sink->write(rest) || !m_sink->finish()) {
+        if (!m_sink || !written || !m_sink->finish()) {
             qWarning() << "file write fail : " << m_filePath << (m_sink ? m_sink->errorString() : QString());
             fail(HTTP_ERROR_FILE, OrvelHttpErrorCode::TRANSFER, QStringLiteral("write file error !"));
             return;

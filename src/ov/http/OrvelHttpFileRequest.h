@@ -69,6 +69,8 @@ private:
     void fail(int errType, int errCode, const QString &err,
               OrvelRequestOutcome::Kind kind = OrvelRequestOutcome::Failed);
     void failTooLarge(qint64 size);
+    bool takeAvailable(QNetworkReply *reply);
+    bool flushChunk();
 
     QTimer m_timeoutTimer;
     QTimer m_speedTimer;
@@ -78,10 +80,13 @@ private:
     QString m_filePath;
     QString m_md5;
     QByteArray m_response;
+    // What the network layer holds of a download before it waits for this request to read on:
+    // its memory stays bounded (and its buffers warm) when the disk falls behind.
+    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    QByteArray m_chunk;     // download: the sink's buffer being filled from the reply
+    int m_chunkFilled = 0;
     bool m_isUpload = false;
     int m_timeout = 0;
-    // What the reply gathers before it goes to the file; the rest is read when the reply ends.
-    static constexpr qint64 kWriteChunkBytes = 256 * 1024;
     qint64 m_maxBytes = 0;
     QElapsedTimer m_clock;
     qint64 m_lastLogMs = -1;
