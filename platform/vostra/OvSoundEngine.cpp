@@ -113,6 +113,11 @@ int OvSoundEngine::backgroundDuration() const
     return m_worker->durationMs;
 }
 
+int OvSoundEngine::tickCount() const
+{
+    return m_worker->ticks;
+}
+
 void OvSoundEngine::setMicrophoneSamples(const QVector<qint16> &pcm)
 {
     OV_ON_SOUND_THREAD(w->setMicrophoneSamples(pcm));

@@ -84,6 +84,10 @@ public:
     using SendDelay = std::function<int(quint32 sequence)>;
     void setSendDelay(SendDelay delay);
 
+    // For tests: the rounds the sound thread has made so far. With nothing to play or send it
+    // rests, waking only for the levels.
+    int tickCount() const;
+
 signals:
     void packetReady(const QByteArray &packet);
     void levelChanged(const QString &uid, int level); // empty uid: the own member; 0..100

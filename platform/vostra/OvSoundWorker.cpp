@@ -97,9 +97,9 @@ void OvSoundWorker::start()
     if (!m_tick) {
         m_tick = new QTimer(this);
         m_tick->setTimerType(Qt::PreciseTimer);
-        m_tick->setInterval(kTickMs);
         connect(m_tick, &QTimer::timeout, this, &OvSoundWorker::tick);
     }
+    m_tick->setInterval(kTickMs);
     openDevices();
     m_levelClock.start();
     m_tick->start();
@@ -221,8 +221,49 @@ void OvSoundWorker::dropFailedDevices()
     }
 }
 
+void OvSoundWorker::setSending(bool on)
+{
+    // What the microphone took in while muted never goes out, however long the thread rested.
+    if (on && !m_sending)
+        dropCaptured();
+    m_sending = on;
+    if (!on) {
+        m_sendQueue.clear(); // muted means nothing more goes out, also what waited
+        m_held.clear();
+    }
+    wake();
+}
+
+void OvSoundWorker::dropCaptured()
+{
+    if (m_inputDevice)
+        (void)m_inputDevice->readAll();
+    else if (m_clock.isValid())
+        m_inputFramesDue = m_clock.elapsed() / OvSoundFormat::kFrameMs;
+    m_captured.clear();
+}
+
+void OvSoundWorker::wake()
+{
+    if (m_running && m_tick && m_tick->isActive() && m_tick->interval() != kTickMs)
+        m_tick->start(kTickMs);
+}
+
+bool OvSoundWorker::hasWork() const
+{
+    if (m_sending || !m_held.isEmpty() || (m_bgActive && !m_bgPaused))
+        return true;
+    for (const auto &m : m_members) {
+        if (m->buffer.isPlaying() || m->buffer.held() >= m->buffer.targetDepth())
+            return true;
+    }
+    return false;
+}
+
 void OvSoundWorker::tick()
 {
+    ++ticks;
+    const bool resting = m_tick->interval() != kTickMs;
     dropFailedDevices();
     // Outgoing: whatever the microphone recorded, in whole frames.
     if (m_inputDevice) {
@@ -256,10 +297,11 @@ void OvSoundWorker::tick()
         m_captured.remove(0, used);
     releasePackets();
 
-    // Incoming: keep the speaker fed a few frames ahead.
+    // Incoming: keep the speaker fed a few frames ahead. A resting engine has only silence for
+    // it: the speaker runs dry and starts again with the first frames after the rest.
     if (m_outputDevice) {
         // Bounded: a speaker that stops taking data must not hold the thread.
-        for (int i = 0; i < kOutputFrames + 2 && m_output->bytesFree() >= OvSoundFormat::kFrameBytes; ++i)
+        for (int i = 0; !resting && i < kOutputFrames + 2 && m_output->bytesFree() >= OvSoundFormat::kFrameBytes; ++i)
             playFrame();
     } else {
         const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
@@ -267,10 +309,15 @@ void OvSoundWorker::tick()
             playFrame();
     }
 
-    if (m_levelClock.elapsed() >= OvSoundEngine::kLevelIntervalMs) {
+    // A timer of the levels' own interval may fire a hair before it by this clock.
+    if (m_levelClock.elapsed() >= OvSoundEngine::kLevelIntervalMs - kTickMs / 2) {
         m_levelClock.restart();
         reportLevels();
     }
+
+    const int interval = hasWork() ? kTickMs : kIdleTickMs;
+    if (m_tick->interval() != interval)
+        m_tick->setInterval(interval);
 }
 
 void OvSoundWorker::sendFrame(const qint16 *mic, qint64 captureUs)
@@ -467,7 +514,10 @@ void OvSoundWorker::receive(const QString &uid, const QByteArray &bytes)
     }
     Member &m = **it;
     const qint64 nowMs = m_clock.isValid() ? m_clock.elapsed() : 0;
-    if (m.buffer.push(packet->sequence, packet->captureUs, packet->opus, nowMs) == OvJitterBuffer::Push::Flooding) {
+    const OvJitterBuffer::Push pushed = m.buffer.push(packet->sequence, packet->captureUs, packet->opus, nowMs);
+    if (pushed == OvJitterBuffer::Push::Accepted)
+        wake();
+    if (pushed == OvJitterBuffer::Push::Flooding) {
         ++m.dropped;
         if (!m.dropLog.isValid() || m.dropLog.elapsed() > 1000) {
             qWarning("vostra: %s sends sound too fast; dropped %d frames", qPrintable(uid), m.dropped);
@@ -495,6 +545,7 @@ void OvSoundWorker::playBackground(const QVector<qint16> &pcm, bool loopback, bo
     m_bgQueue.clear();
     durationMs = int(qint64(pcm.size()) * 1000 / OvSoundFormat::kSampleRate);
     positionMs = 0;
+    wake();
     if (!m_bgActive) {
         stopBackground();
         emit backgroundFinished(m_bgPlayback);

@@ -30,6 +30,8 @@ class OvSoundWorker : public QObject
 
 public:
     static constexpr int kTickMs = 10;
+    // With nothing to play or send the thread only keeps the levels going, at their own interval.
+    static constexpr int kIdleTickMs = OvSoundEngine::kLevelIntervalMs;
     // What the speaker holds ahead: the main share of the delay, and the cushion against a late tick.
     static constexpr int kOutputFrames = 4;
     // Background sound waiting for the outgoing side, at most.
@@ -48,20 +50,17 @@ public:
     void stop();
     // Stops, closes the devices and lets the hooks go; the worker is deleted after its thread ends.
     void shutdown();
-    void setSending(bool on)
-    {
-        m_sending = on;
-        if (!on) {
-            m_sendQueue.clear(); // muted means nothing more goes out, also what waited
-            m_held.clear();
-        }
-    }
+    void setSending(bool on);
     void setPlaybackVolume(int percent);
     void setRemoteMuted(const QString &uid, bool muted);
     void receive(const QString &uid, const QByteArray &packet);
     void removeMember(const QString &uid);
     void playBackground(const QVector<qint16> &pcm, bool loopback, bool replace, int cycles, int playback);
-    void pauseBackground(bool paused) { m_bgPaused = paused; }
+    void pauseBackground(bool paused)
+    {
+        m_bgPaused = paused;
+        wake();
+    }
     void stopBackground();
     void setBackgroundVolume(int percent);
     void setBackgroundPosition(int ms);
@@ -73,6 +72,7 @@ public:
 
     std::atomic<int> positionMs{0};
     std::atomic<int> durationMs{0};
+    std::atomic<int> ticks{0};
 
 signals:
     void packetReady(const QByteArray &packet);
@@ -88,6 +88,10 @@ private:
     void closeDevices();
     void dropFailedDevices();
     void tick();
+    // Back to the short tick at once: something may be due to play or to go out.
+    void wake();
+    bool hasWork() const;
+    void dropCaptured();
     // captureUs: when the frame's first sample was recorded (µs since the epoch).
     void sendFrame(const qint16 *mic, qint64 captureUs);
     void releasePackets();

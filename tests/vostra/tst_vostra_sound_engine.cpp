@@ -302,6 +302,35 @@ private slots:
         QVERIFY(listen(*heardB, 440) > kHeard);
     }
 
+    // Nobody speaks and the own microphone is muted: the sound thread rests instead of ticking
+    // every frame, and plays at once when a member's frames come.
+    void idleEngineRestsUntilSoundComes()
+    {
+        startPair(kSineMic, kSilentMic);
+        a->setSending(false);
+        b->setSending(false);
+        // Over a second: a resting engine wakes for the levels only (5 times), a busy one 100 times.
+        const auto ticksOverASecond = [](OvSoundEngine &engine) {
+            const int before = engine.tickCount();
+            QTest::qWait(1000);
+            return engine.tickCount() - before;
+        };
+        constexpr int kResting = 15;
+        QTRY_VERIFY_WITH_TIMEOUT(ticksOverASecond(*b) <= kResting, 20000);
+
+        a->setSending(true);
+        QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
+        QVERIFY2(listen(*heardB, 440) > kHeard, "the tone does not stay after the rest");
+        QVERIFY(ticksOverASecond(*b) > 3 * kResting);
+
+        // The member falls silent: rest again, still reporting its level.
+        a->setSending(false);
+        QTRY_VERIFY_WITH_TIMEOUT(ticksOverASecond(*b) <= kResting, 20000);
+        QSignalSpy levels(b.get(), &OvSoundEngine::levelChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 3, 5000);
+        QCOMPARE(levels.last().first().toString(), QStringLiteral("a"));
+    }
+
     // Last of all: the sound server does not come back for a test after this one.
     void soundServerGoneLeavesTheEngineRunning()
     {
