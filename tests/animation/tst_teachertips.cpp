@@ -228,9 +228,15 @@ void TestTeacherTips::ownNoteIsKeptAtTheService()
         courseware->onTipsClicked();
         return courseware->isTipsShown() ? courseware->tips() : nullptr;
     };
-    const auto leaveEdit = [](OrvelTeacherCourseTips *pane) {
-        pane->addTipsEdit()->setFocus();
-        QTRY_VERIFY(pane->addTipsEdit()->hasFocus());
+    // A toast shown meanwhile (offscreen windows take the activation when shown) may have left the
+    // class window inactive: activate it again until the edit holds the focus.
+    const auto leaveEdit = [&f](OrvelTeacherCourseTips *pane) {
+        const auto focused = [&] {
+            f.controller->classWidget()->activateWindow();
+            pane->addTipsEdit()->setFocus();
+            return pane->addTipsEdit()->hasFocus();
+        };
+        QTRY_VERIFY(focused());
         pane->addTipsEdit()->clearFocus();
     };
 

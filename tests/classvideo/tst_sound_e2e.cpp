@@ -161,16 +161,19 @@ void tst_sound_e2e::teachersMicrophoneOffSilencesTheProgram()
                                   {QStringLiteral("receiver"), QString()}});
     };
     microphoneOn(0);
-    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) < kQuiet, qPrintable(QString::number(heardByPeer(kStudentTone))), 10000);
-    // It stays silent (not a gap in the sound): the next 800 ms the peer hears hold no tone.
-    const int heardBefore = SoundAnalysis::readWav(peerWav).size();
-    QTRY_VERIFY_WITH_TIMEOUT(SoundAnalysis::readWav(peerWav).size() >= heardBefore + 48000 * 8 / 10, 5000);
-    QVERIFY2(heardByPeer(kStudentTone, 800) < kQuiet, qPrintable(QString::number(heardByPeer(kStudentTone, 800))));
     // The program's microphone was muted (the engine says so to the others), not the peer's ear.
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(teacher->lines.cbegin(), teacher->lines.cend(), [&](const QJsonObject &e) {
         return e.value("event").toString() == QLatin1String("live-mute") && e.value("uid").toString() == uid
             && e.value("kind").toString() == QLatin1String("mic") && e.value("muted").toBool();
     }), 10000);
+    // What was sent before the mute plays out; then the tone is gone for good. One quiet moment
+    // proves nothing: a stall of the program (the animated lesson starts about now) can leave a gap
+    // before its last frames from before the mute arrive. So: 800 ms of silence, and 800 more.
+    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone, 800) < kQuiet,
+                              qPrintable(QString::number(heardByPeer(kStudentTone, 800))), 15000);
+    const int heardBefore = SoundAnalysis::readWav(peerWav).size();
+    QTRY_VERIFY_WITH_TIMEOUT(SoundAnalysis::readWav(peerWav).size() >= heardBefore + 48000 * 8 / 10, 5000);
+    QVERIFY2(heardByPeer(kStudentTone, 800) < kQuiet, qPrintable(QString::number(heardByPeer(kStudentTone, 800))));
     microphoneOn(1);
     QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, qPrintable(QString::number(heardByPeer(kStudentTone))), 10000);
 }

@@ -174,7 +174,8 @@ void tst_courseware_e2e::initTestCase()
     QTRY_VERIFY_WITH_TIMEOUT(!(login = XdoTool::visibleWindows(pid).value(0)).isEmpty(), 20000);
     const QString atSignIn = mappedFiles(pid);
     QVERIFY(atSignIn.contains(QLatin1String("libQt5Widgets")));
-    for (const char *onDemand : {"libtarvo_pdf.so", "libpoppler", "libtarvo_effects.so", "libopencv", "libmosquitto"})
+    for (const char *onDemand : {"libtarvo_pdf.so", "libpoppler", "libtarvo_effects.so", "libopencv", "libmosquitto",
+                               "libcrypto"})
         QVERIFY2(!atSignIn.contains(QLatin1String(onDemand)), onDemand);
     const StandInService::Account student = StandInService::student();
     QVERIFY(XdoTool::typeSignIn(login, student.username, student.password));

@@ -1,23 +1,90 @@
 #include "http/OrvelDownloadSink.h"
 
 #include <QCryptographicHash>
+#include <QLibrary>
 #include <QSaveFile>
+#include <QtDebug>
 
 #include <openssl/evp.h>
+
+#include <type_traits>
+
+namespace {
+
+// OpenSSL's digests, loaded with the first download rather than linked: the program would otherwise
+// map and relocate libcrypto at every start, while the network layer loads it only for its first
+// secure connection anyway. The functions keep the names and types of <openssl/evp.h>.
+struct CryptoLibrary
+{
+    decltype(&::EVP_MD_CTX_new) EVP_MD_CTX_new = nullptr;
+    decltype(&::EVP_MD_CTX_free) EVP_MD_CTX_free = nullptr;
+    decltype(&::EVP_md5) EVP_md5 = nullptr;
+    decltype(&::EVP_DigestInit_ex) EVP_DigestInit_ex = nullptr;
+    decltype(&::EVP_DigestUpdate) EVP_DigestUpdate = nullptr;
+    decltype(&::EVP_DigestFinal_ex) EVP_DigestFinal_ex = nullptr;
+
+    // Null, with the reason logged once, when the library or one of its functions is missing; the
+    // download then hashes with Qt's own MD5.
+    static const CryptoLibrary *get()
+    {
+        static const CryptoLibrary *const library = load();
+        return library;
+    }
+
+private:
+    static const CryptoLibrary *load()
+    {
+        QLibrary library(QStringLiteral("crypto"), 3); // the soname built against: libcrypto.so.3
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) {
+            qWarning().noquote() << "download: libcrypto not loaded, using Qt's MD5:" << library.errorString();
+            return nullptr;
+        }
+        auto *lib = new CryptoLibrary;
+        const auto resolve = [&library](const char *name, auto &fn) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(name));
+            return fn != nullptr;
+        };
+        if (!(resolve("EVP_MD_CTX_new", lib->EVP_MD_CTX_new) && resolve("EVP_MD_CTX_free", lib->EVP_MD_CTX_free)
+              && resolve("EVP_md5", lib->EVP_md5) && resolve("EVP_DigestInit_ex", lib->EVP_DigestInit_ex)
+              && resolve("EVP_DigestUpdate", lib->EVP_DigestUpdate)
+              && resolve("EVP_DigestFinal_ex", lib->EVP_DigestFinal_ex))) {
+            qWarning().noquote() << "download: libcrypto lacks a digest function, using Qt's MD5";
+            delete lib;
+            return nullptr;
+        }
+        return lib;
+    }
+};
+
+} // namespace
 
 class OrvelDownloadSink::Digest
 {
 public:
     Digest()
     {
-        if (m_ctx && EVP_DigestInit_ex(m_ctx.get(), EVP_md5(), nullptr) != 1)
-            m_ctx.reset();
+        if (!m_crypto)
+            return;
+        m_ctx = m_crypto->EVP_MD_CTX_new();
+        if (m_ctx && m_crypto->EVP_DigestInit_ex(m_ctx, m_crypto->EVP_md5(), nullptr) != 1) {
+            m_crypto->EVP_MD_CTX_free(m_ctx);
+            m_ctx = nullptr;
+        }
     }
+    ~Digest()
+    {
+        if (m_ctx)
+            m_crypto->EVP_MD_CTX_free(m_ctx);
+    }
+    Digest(const Digest &) = delete;
+    Digest &operator=(const Digest &) = delete;
+
     void addData(const QByteArray &data)
     {
         if (!m_ctx)
             m_fallback.addData(data);
-        else if (EVP_DigestUpdate(m_ctx.get(), data.constData(), std::size_t(data.size())) != 1)
+        else if (m_crypto->EVP_DigestUpdate(m_ctx, data.constData(), std::size_t(data.size())) != 1)
             m_failed = true;
     }
     // Lower-case hexadecimal; empty when the library failed on the way (never matches).
@@ -28,7 +95,7 @@ public:
         if (m_result.isEmpty() && !m_failed) {
             unsigned char digest[EVP_MAX_MD_SIZE];
             unsigned int size = 0;
-            if (EVP_DigestFinal_ex(m_ctx.get(), digest, &size) == 1)
+            if (m_crypto->EVP_DigestFinal_ex(m_ctx, digest, &size) == 1)
                 m_result = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
             else
                 m_failed = true;
@@ -37,7 +104,8 @@ public:
     }
 
 private:
-    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX *)> m_ctx{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+    const CryptoLibrary *const m_crypto = CryptoLibrary::get();
+    EVP_MD_CTX *m_ctx = nullptr;
     QCryptographicHash m_fallback{QCryptographicHash::Md5};
     QString m_result;
     bool m_failed = false;
