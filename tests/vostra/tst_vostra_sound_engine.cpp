@@ -316,7 +316,17 @@ private slots:
             return engine.tickCount() - before;
         };
         constexpr int kResting = 15;
-        QTRY_VERIFY_WITH_TIMEOUT(ticksOverASecond(*b) <= kResting, 20000);
+        // Polled against the clock: each look takes a second of its own.
+        const auto restsWithin = [&](OvSoundEngine &engine, int ms) {
+            QElapsedTimer waited;
+            waited.start();
+            do {
+                if (ticksOverASecond(engine) <= kResting)
+                    return true;
+            } while (waited.elapsed() < ms);
+            return false;
+        };
+        QVERIFY2(restsWithin(*b, 20000), "the sound thread keeps ticking");
 
         a->setSending(true);
         QTRY_VERIFY_WITH_TIMEOUT(heardB->toneOverLast(440, 300) > kHeard, 15000);
@@ -325,7 +335,7 @@ private slots:
 
         // The member falls silent: rest again, still reporting its level.
         a->setSending(false);
-        QTRY_VERIFY_WITH_TIMEOUT(ticksOverASecond(*b) <= kResting, 20000);
+        QVERIFY2(restsWithin(*b, 20000), "the sound thread keeps ticking");
         QSignalSpy levels(b.get(), &OvSoundEngine::levelChanged);
         QTRY_VERIFY_WITH_TIMEOUT(levels.count() >= 3, 5000);
         QCOMPARE(levels.last().first().toString(), QStringLiteral("a"));
