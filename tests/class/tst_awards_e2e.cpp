@@ -6,6 +6,7 @@
 #include "BrokerFixture.h"
 #include "DeployStandIn.h"
 #include "PeerProcess.h"
+#include "ScreenPixels.h"
 #include "SinkRecorder.h"
 #include "SoundAnalysis.h"
 #include "StandInService.h"
@@ -30,26 +31,8 @@ using XdoTool::firstJoinButton;
 using XdoTool::newWindow;
 using XdoTool::visibleWindows;
 
-QImage grab(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
-}
-
-// Pixels close to a colour inside an area of a picture.
-int pixelsNear(const QImage &image, const QRect &area, QColor colour, int tolerance = 40)
-{
-    int count = 0;
-    const QRect r = area.intersected(image.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - colour.red()) < tolerance && qAbs(c.green() - colour.green()) < tolerance
-                && qAbs(c.blue() - colour.blue()) < tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
+using ScreenPixels::grab;
+using ScreenPixels::pixelsNear;
 } // namespace
 
 class tst_awards_e2e : public QObject
