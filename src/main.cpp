@@ -31,6 +31,7 @@ static int runApplication(const QString &edition, int &argc, char *argv[])
 int main(int argc, char *argv[])
 {
     // Once, before the application object: the role decides the names below and can never change.
+    OrvelStartup::setAllocatorOptions();
     OrvelHelper::fixEditionRole(TARVO_EDITION_ROLE);
     const QString edition = OrvelHelper::getEditionName();
     QCoreApplication::setApplicationName(edition);

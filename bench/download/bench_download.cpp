@@ -2,6 +2,7 @@
 // Downloads one file through the program's HTTP client with the MD5 check on and prints the
 // elapsed wall time in milliseconds ("ms=<n>"). Hosts and the extra CA come from the deployment
 // file named by TARVO_DEPLOY_CONFIG.
+#include "app/OrvelStartup.h"
 #include "http/OrvelHttpFileRequest.h"
 #include "http/OrvelHttpManager.h"
 
@@ -14,6 +15,8 @@
 
 int main(int argc, char **argv)
 {
+    // As the program sets it at its start.
+    OrvelStartup::setAllocatorOptions();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {

@@ -9,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    OrvelStartup::setAllocatorOptions();
     OrvelStartup::setApplicationAttributes();
     if (!OrvelScreenScale::userScaleSet())
         applyScreenScaleFactors();

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QtPlugin>
 
+#include <malloc.h>
+
 // PNG pictures without loading every image-format plugin (see OrvelPngImagePlugin).
 Q_IMPORT_PLUGIN(OrvelPngImagePlugin)
 
@@ -24,6 +26,16 @@ void setApplicationAttributes()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
     QCoreApplication::setAttribute(Qt::AA_UseOpenGLES, true);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+}
+
+void setAllocatorOptions()
+{
+    // Free memory at the top of a heap is returned only beyond this much: a few MiB covers what a
+    // download has in flight between its threads, and stays small beside the program's size.
+    constexpr int kTrimThresholdBytes = 4 * 1024 * 1024;
+    if (qEnvironmentVariableIsSet("MALLOC_TRIM_THRESHOLD_") || qgetenv("GLIBC_TUNABLES").contains("trim_threshold"))
+        return;
+    mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
 }
 
 void setApplicationFont()

@@ -10,6 +10,12 @@ namespace OrvelStartup {
 // Qt attributes that must be set before the application object exists.
 void setApplicationAttributes();
 
+// The memory allocator's options, once, before any thread starts. Threads that hand buffers to
+// each other (a download's network, reading and writing threads) otherwise make glibc give freed
+// memory back to the system and fault it in again many times a second. Options the user set
+// through the environment (MALLOC_TRIM_THRESHOLD_, GLIBC_TUNABLES) are left alone.
+void setAllocatorOptions();
+
 // The application font: "Microsoft YaHei" at 9 points. That family is not installed on Linux, so it
 // is substituted by an installed CJK font while keeping the family name.
 void setApplicationFont();

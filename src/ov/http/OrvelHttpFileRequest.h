@@ -81,8 +81,10 @@ private:
     QString m_md5;
     QByteArray m_response;
     // What the network layer holds of a download before it waits for this request to read on:
-    // its memory stays bounded (and its buffers warm) when the disk falls behind.
-    static constexpr qint64 kReadBufferBytes = 1024 * 1024;
+    // its memory stays bounded when the disk falls behind. Kept small on purpose: the network
+    // thread hands over what it holds in one piece when it resumes, where a freely flowing reply
+    // passes every few KiB of decrypted data on with a wake-up of this thread of its own.
+    static constexpr qint64 kReadBufferBytes = 64 * 1024;
     QByteArray m_chunk;     // download: the sink's buffer being filled from the reply
     int m_chunkFilled = 0;
     bool m_isUpload = false;
