@@ -5,6 +5,8 @@
 // bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
+#include "PdfPlugin.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,6 +25,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+// The program's display scale, which the document renders at; here one device pixel a pixel.
+float displayScale = 1.0f;
 
 namespace {
 
@@ -210,6 +215,8 @@ int main(int argc, char **argv)
     // pdftoppm has, and the GUI's start would be timed with it.
     const bool gen = argc > 1 && std::strcmp(argv[1], "gen") == 0;
     std::unique_ptr<QCoreApplication> app(gen ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    // The engine as this build made it.
+    PdfPlugin::setPath(QStringLiteral(TARVO_PDF_PLUGIN));
     const QStringList args = app->arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: bench_pdf gen|render|compare|cache <a> <b>\n");

@@ -42,6 +42,8 @@ private slots:
     void sidesRoundUpAsPdftoppm_data();
     void sidesRoundUpAsPdftoppm();
     void cacheServesRepeatsWithoutRender();
+    void defaultBudgetKeepsThePagesAroundTheShownOne_data();
+    void defaultBudgetKeepsThePagesAroundTheShownOne();
     void cacheStaysWithinBudgetInResizeSweep();
     void evictedPageLendsItsMemoryOnlyWhenNobodyHoldsIt();
     void reopenNeverServesTheOldFilesPages();
@@ -255,6 +257,35 @@ void TestPdfDocument::cacheServesRepeatsWithoutRender()
     mine.fill(Qt::black);
     QCOMPARE(document.renderPage(3, 800, 600), first);
     QCOMPARE(document.renderCount(), 3);
+}
+
+void TestPdfDocument::defaultBudgetKeepsThePagesAroundTheShownOne_data()
+{
+    QTest::addColumn<QSize>("request");
+    QTest::addColumn<int>("pages");
+    // The test pages are 600 × 800 points.
+    QTest::newRow("zoom 200: four pages") << QSize(1200, 1600) << 4;
+    QTest::newRow("zoom 100: the whole document") << QSize(600, 800) << 12;
+}
+
+void TestPdfDocument::defaultBudgetKeepsThePagesAroundTheShownOne()
+{
+    QFETCH(QSize, request);
+    QFETCH(int, pages);
+    OrvelPdfDocument document;
+    QVERIFY(document.open(m_bands));
+    // Turning forward, then back again: the way back comes from the cache.
+    for (int page = 0; page < pages; ++page)
+        QVERIFY(!document.renderPage(page, request.width(), request.height()).isNull());
+    for (int page = pages - 1; page >= 0; --page)
+        QVERIFY(!document.renderPage(page, request.width(), request.height()).isNull());
+    QCOMPARE(document.renderCount(), pages);
+    // One page more still stays within the budget.
+    if (pages < document.pageCount()) {
+        document.renderPage(pages, request.width(), request.height());
+        QCOMPARE(document.cacheEntries(), pages);
+    }
+    QVERIFY(document.cacheBytes() <= OrvelPdfDocument::kDefaultCacheBytes);
 }
 
 void TestPdfDocument::cacheStaysWithinBudgetInResizeSweep()

@@ -13,8 +13,10 @@ class IPdfInstance;
 class OrvelPdfDocument
 {
 public:
-    // Bytes of rendered pages kept at most (a 1920 × 1080 page is about 8 MB).
-    static constexpr qint64 kDefaultCacheBytes = 96ll * 1024 * 1024;
+    // Bytes of rendered pages kept at most: four A4 pages at zoom 200 (8 MiB each), sixteen at
+    // zoom 100, enough to turn back and forth around the page shown. Each byte of it is memory the
+    // process takes fresh from the system once, at a cost on first touch.
+    static constexpr qint64 kDefaultCacheBytes = 32ll * 1024 * 1024;
     // Pixels of one rendered page at most; a larger request is rendered smaller to fit.
     static constexpr qint64 kMaxPagePixels = 24ll * 1000 * 1000;
 
