@@ -4,16 +4,21 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +61,49 @@ QString pathIn(const QString &appId, const QString &suffix)
     return QDir(dir).filePath(baseName(appId) + suffix);
 }
 
+enum class LockResult { Taken, HeldByOther, Failed };
+
+// Takes the lock of the file at path (creating the file if need be). On Taken, *fd is the open
+// file that holds it; on Failed, *error says why.
+LockResult takeLock(const QByteArray &path, int *fd, QString *error)
+{
+    // A clean exit removes the file while holding its lock, so the file opened here may be gone
+    // from the folder by the time its lock is ours: then try again with the file now there.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return LockResult::Failed;
+        }
+        int locked;
+        do {
+            locked = ::flock(file, LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const int lockError = errno;
+            ::close(file);
+            if (lockError == EWOULDBLOCK)
+                return LockResult::HeldByOther;
+            *error = QString::fromLocal8Bit(std::strerror(lockError));
+            return LockResult::Failed;
+        }
+        struct stat opened{}, named{};
+        if (::fstat(file, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev
+            && opened.st_ino == named.st_ino) {
+            // For whoever looks: the process that holds it. Nothing relies on it, so no sync.
+            const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
+            if (::ftruncate(file, 0) == 0) {
+                [[maybe_unused]] const ssize_t written = ::write(file, pid.constData(), size_t(pid.size()));
+            }
+            *fd = file;
+            return LockResult::Taken;
+        }
+        ::close(file);
+    }
+    *error = QStringLiteral("the lock file keeps being replaced");
+    return LockResult::Failed;
+}
+
 bool peerIsSameUser(QLocalSocket *socket)
 {
     ucred cred{};
@@ -87,7 +135,12 @@ QtSingleApplication::~QtSingleApplication()
     // Stop listening before the lock goes, so a new instance never finds our socket in its way.
     delete m_server;
     m_server = nullptr;
-    m_lock.reset();
+    if (m_lockFd >= 0) {
+        // Removed while still locked: whoever opened it meanwhile sees it gone and tries anew.
+        ::unlink(QFile::encodeName(lockPath(m_id)).constData());
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
 }
 
 QString QtSingleApplication::serverPath(const QString &appId)
@@ -118,21 +171,19 @@ void QtSingleApplication::init()
         return;
     }
 
-    auto lock = std::make_unique<QLockFile>(lockFile);
-    // A lock counts as stale only when the process that wrote it is gone (or the pid now belongs
-    // to another program), never by its age: a long-running instance stays the one instance.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError) {
-            m_running = true;
-        } else {
-            // Better two instances than none at all.
-            qWarning("QtSingleApplication: cannot create %s; running without the single-instance guard",
-                     qUtf8Printable(lockFile));
-        }
+    QString error;
+    switch (takeLock(QFile::encodeName(lockFile), &m_lockFd, &error)) {
+    case LockResult::Taken:
+        break;
+    case LockResult::HeldByOther:
+        m_running = true;
+        return;
+    case LockResult::Failed:
+        // Better two instances than none at all.
+        qWarning("QtSingleApplication: cannot lock %s (%s); running without the single-instance guard",
+                 qUtf8Printable(lockFile), qUtf8Printable(error));
         return;
     }
-    m_lock = std::move(lock);
 
     // We hold the lock, so a socket file left here belongs to a run that died.
     const QString socketPath = serverPath(m_id);

@@ -3,18 +3,17 @@
 #include <QApplication>
 #include <QString>
 
-#include <memory>
-
 class QLocalServer;
 class QLocalSocket;
-class QLockFile;
 
 // A QApplication that knows whether another instance of the same application runs for the same
 // user, and passes text messages to it.
 //
 // The first instance holds a lock file and listens on a local socket, both in the user's runtime
-// folder (XDG_RUNTIME_DIR) and open to that user only. A lock left behind by a process that no
-// longer runs counts as free, so a crashed run never keeps later starts from running.
+// folder (XDG_RUNTIME_DIR) and open to that user only. The lock is the kernel's lock on the open
+// file (flock), which ends with the process however it ends: a lock file left behind by a run
+// that crashed counts as free, so it never keeps later starts from running, and taking the lock
+// writes nothing that must reach the disk first.
 class QtSingleApplication : public QApplication
 {
     Q_OBJECT
@@ -50,6 +49,7 @@ private:
 
     QString m_id;
     bool m_running = false;
-    std::unique_ptr<QLockFile> m_lock;
+    // The open lock file while this instance holds the lock, else -1.
+    int m_lockFd = -1;
     QLocalServer *m_server = nullptr;
 };

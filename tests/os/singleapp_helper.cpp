@@ -1,9 +1,11 @@
 // singleapp_helper <app id> first
-//     prints "running=0|1", then one line "received:<text>" per message; ends on the text "quit".
+//     prints "running=0|1", then one line "received:<text>" per message; ends on the text "quit";
+//     on the text "spawn" starts "sleep 60" on its own and prints "spawned:<pid>".
 // singleapp_helper <app id> send <text> <timeout ms>
 //     prints "running=0|1" and "sent=0|1"; exit code 0 either way, like a second start.
 #include "QtSingleApplication.h"
 
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 
@@ -29,6 +31,9 @@ int main(int argc, char **argv)
         out << "received:" << text << Qt::endl;
         if (text == QLatin1String("quit"))
             app.quit();
+        qint64 pid = 0;
+        if (text == QLatin1String("spawn") && QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("60")}, QString(), &pid))
+            out << "spawned:" << pid << Qt::endl;
     });
     // Never outlive a test that forgot us.
     QTimer::singleShot(60000, &app, &QCoreApplication::quit);

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 const QString kOwnId = QStringLiteral("tarvo-os-test");
@@ -33,6 +36,7 @@ private slots:
     void secondInstanceDeliversToFirst_data();
     void secondInstanceDeliversToFirst();
     void otherIdsDoNotMeet();
+    void killedInstanceLeavesNoGuardBehind_data();
     void killedInstanceLeavesNoGuardBehind();
 };
 
@@ -89,13 +93,37 @@ void TestSingleApplication::otherIdsDoNotMeet()
     QVERIFY2(other.printed("sent=0"), other.output.constData());
 }
 
+void TestSingleApplication::killedInstanceLeavesNoGuardBehind_data()
+{
+    QTest::addColumn<bool>("startsAProgram");
+    QTest::newRow("alone") << false;
+    // A program it started lives on after it: the guard must not pass on to it.
+    QTest::newRow("a program it started still runs") << true;
+}
+
 void TestSingleApplication::killedInstanceLeavesNoGuardBehind()
 {
+    QFETCH(bool, startsAProgram);
     const QString id = QStringLiteral("tarvo-os-test-killed");
 
     Child first;
     first.start({id, "first"});
     QTRY_VERIFY_WITH_TIMEOUT(first.printed("running=0"), 15000);
+    qint64 startedPid = 0;
+    if (startsAProgram) {
+        Child spawn;
+        spawn.start({id, "send", "spawn", "5000"});
+        QTRY_VERIFY_WITH_TIMEOUT(spawn.printed("sent=1"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(first.output.contains("spawned:"), 15000);
+        const QByteArray line = first.output.mid(first.output.indexOf("spawned:") + 8);
+        startedPid = line.left(line.indexOf('\n')).toLongLong();
+        QVERIFY(startedPid > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spawn.process.state(), QProcess::NotRunning, 15000);
+    }
+    auto stopStarted = qScopeGuard([startedPid]() {
+        if (startedPid > 0)
+            ::kill(pid_t(startedPid), SIGKILL);
+    });
     first.process.kill(); // SIGKILL: no clean-up at all
     QVERIFY(first.process.waitForFinished(10000));
     // The crashed run left its lock and its socket file behind.

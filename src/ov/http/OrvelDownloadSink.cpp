@@ -7,6 +7,8 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+
 #include <type_traits>
 
 namespace {
@@ -139,7 +141,17 @@ bool OrvelDownloadSink::open()
 
 bool OrvelDownloadSink::writeChunk(const QByteArray &chunk)
 {
-    return m_file->write(chunk) == chunk.size();
+    if (m_file->write(chunk) != chunk.size())
+        return false;
+    m_written += chunk.size();
+    if (m_written - m_writebackFrom >= kWritebackBytes) {
+        // Starts the disk writes of what is written so far, in the background: the commit waits
+        // until the whole file is on the disk and would otherwise start all of them only then.
+        // Only a hint; the commit's own sync reports a failure.
+        ::sync_file_range(m_file->handle(), m_writebackFrom, m_written - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+    }
+    return true;
 }
 
 bool OrvelDownloadSink::hashChunk(const QByteArray &chunk)

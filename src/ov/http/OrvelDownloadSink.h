@@ -29,6 +29,7 @@ class OrvelDownloadSink
 public:
     static constexpr qint64 kMaxQueuedBytes = 32 * 1024 * 1024;
     static constexpr int kChunkBytes = 128 * 1024;
+    static constexpr qint64 kWritebackBytes = 8 * 1024 * 1024;
 
     explicit OrvelDownloadSink(const QString &filePath);
     ~OrvelDownloadSink();
@@ -72,6 +73,8 @@ private:
     std::condition_variable m_changed;
     Lane m_writeLane;
     Lane m_hashLane;
+    qint64 m_written = 0;       // the write lane's: bytes in the file so far
+    qint64 m_writebackFrom = 0; // the write lane's: where the disk writes not yet started begin
     std::deque<QByteArray> m_spare; // written and hashed buffers, ready to be filled again
     bool m_started = false;
     bool m_closing = false;     // no more chunks; the threads end when their queues are empty

@@ -4,7 +4,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 img=$(cd "$here/../.." && pwd)
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
-g++ -std=c++17 -fPIC -o "$tmp/render_pngs" "$here/render_pngs.cpp" $(pkg-config --cflags --libs Qt5Svg Qt5Gui Qt5Core)
+g++ -std=c++17 -fPIC -o "$tmp/render_pngs" "$here/render_pngs.cpp" $(pkg-config --cflags --libs Qt5Svg Qt5Gui Qt5Core zlib)
 cd "$here"
 QT_QPA_PLATFORM=offscreen "$tmp/render_pngs" \
   background_mainframe.svg "$img/background/background_mainframe.png" \
