@@ -164,7 +164,7 @@ void OrvelDownloadSink::run(Lane &lane, bool (OrvelDownloadSink::*consume)(const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_cancelled || m_failed || m_closing || !lane.queue.empty(); });
+        lane.wake.wait(lock, [&] { return m_cancelled || m_failed || m_closing || !lane.queue.empty(); });
         if (m_cancelled || m_failed || (lane.queue.empty() && m_closing))
             return;
         // Everything queued at once: one wake-up for what arrived while the last round ran.
@@ -197,8 +197,10 @@ void OrvelDownloadSink::run(Lane &lane, bool (OrvelDownloadSink::*consume)(const
         if (!ok) {
             m_failed = true;
             m_error = error;
+            wakeAll();
+        } else {
+            m_room.notify_all();
         }
-        m_changed.notify_all();
     }
 }
 
@@ -231,18 +233,28 @@ bool OrvelDownloadSink::write(QByteArray data)
         return false;
     if (data.isEmpty())
         return true;
-    m_changed.wait(lock, [this] { return m_failed || hasRoom(); });
+    m_room.wait(lock, [this] { return m_failed || hasRoom(); });
     if (m_failed)
         return false;
     // A lane only waits on an empty queue; a busy one takes this chunk with the others.
-    const bool wake = m_writeLane.queue.empty() || m_hashLane.queue.empty();
+    const bool wakeWriter = m_writeLane.queue.empty();
+    const bool wakeHasher = m_hashLane.queue.empty();
     m_writeLane.queuedBytes += data.size();
     m_hashLane.queuedBytes += data.size();
     m_writeLane.queue.push_back(data);
     m_hashLane.queue.push_back(std::move(data));
-    if (wake)
-        m_changed.notify_all();
+    if (wakeWriter)
+        m_writeLane.wake.notify_one();
+    if (wakeHasher)
+        m_hashLane.wake.notify_one();
     return true;
+}
+
+void OrvelDownloadSink::wakeAll()
+{
+    m_writeLane.wake.notify_all();
+    m_hashLane.wake.notify_all();
+    m_room.notify_all();
 }
 
 void OrvelDownloadSink::stopThreads()
@@ -258,7 +270,7 @@ bool OrvelDownloadSink::finish()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
-        m_changed.notify_all();
+        wakeAll();
     }
     stopThreads();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -290,7 +302,7 @@ void OrvelDownloadSink::cancel()
         m_writeLane.queue.clear();
         m_hashLane.queue.clear();
         m_spare.clear();
-        m_changed.notify_all();
+        wakeAll();
     }
     stopThreads();
     // An uncommitted QSaveFile removes its temporary file when it goes.

@@ -59,18 +59,21 @@ private:
     {
         std::deque<QByteArray> queue;
         qint64 queuedBytes = 0;
+        std::condition_variable wake; // a chunk, the end or a failure: each lane has its own, so
+                                      // neither is woken for the other's work
         std::thread thread;
     };
     void run(Lane &lane, bool (OrvelDownloadSink::*consume)(const QByteArray &));
     bool writeChunk(const QByteArray &chunk);
     bool hashChunk(const QByteArray &chunk);
     bool hasRoom() const;
+    void wakeAll(); // under the lock
     void stopThreads();
 
     std::unique_ptr<QSaveFile> m_file;     // the write lane's until it ends
     std::unique_ptr<Digest> m_digest;      // the hash lane's until it ends
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_room; // a lane has caught up: write() may queue more
     Lane m_writeLane;
     Lane m_hashLane;
     qint64 m_written = 0;       // the write lane's: bytes in the file so far
