@@ -47,7 +47,8 @@ bool makeArgb32(QImage &image)
 // of memory new to the process, each 4 KiB of it a page fault on first touch, which on a virtual
 // machine costs about as much as drawing the page. So before the first page of a new largest size
 // an untouched block of that size is freed, and the heap memory the page's block will take is
-// asked for on 2 MiB pages (a fault per 2 MiB). Every later page of that size uses it again.
+// asked for on 2 MiB pages (a fault per 2 MiB, where the system has them to give). Every later
+// page of that size uses it again.
 constexpr size_t kLargePage = size_t(2) << 20;
 constexpr size_t kHeapBlockMax = size_t(32) << 20;
 
@@ -65,12 +66,11 @@ void prepareHeapFor(size_t bytes)
         return;
     std::free(kept(std::malloc(bytes)));
     void *block = kept(std::malloc(bytes));
-    if (!block)
-        return;
-    const quintptr from = quintptr(block) & ~quintptr(kLargePage - 1);
-    const quintptr to = (quintptr(block) + bytes + kLargePage - 1) & ~quintptr(kLargePage - 1);
-    // Heap beyond the break is not mapped yet: madvise reports that and advises the rest.
-    madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_HUGEPAGE);
+    // Only the whole 2 MiB pages inside the block: the advice stays with memory the pages use.
+    const quintptr from = (quintptr(block) + kLargePage - 1) & ~quintptr(kLargePage - 1);
+    const quintptr to = (quintptr(block) + bytes) & ~quintptr(kLargePage - 1);
+    if (block && to > from)
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_HUGEPAGE);
     std::free(block);
 #else
     Q_UNUSED(bytes);

@@ -7,6 +7,8 @@
 
 #include <openssl/evp.h>
 
+#include <fcntl.h>
+
 #include <type_traits>
 
 namespace {
@@ -139,7 +141,17 @@ bool OrvelDownloadSink::open()
 
 bool OrvelDownloadSink::writeChunk(const QByteArray &chunk)
 {
-    return m_file->write(chunk) == chunk.size();
+    if (m_file->write(chunk) != chunk.size())
+        return false;
+    m_written += chunk.size();
+    if (m_written - m_writebackFrom >= kWritebackBytes) {
+        // Starts the disk writes of what is written so far, in the background: the commit waits
+        // until the whole file is on the disk and would otherwise start all of them only then.
+        // Only a hint; the commit's own sync reports a failure.
+        ::sync_file_range(m_file->handle(), m_writebackFrom, m_written - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+    }
+    return true;
 }
 
 bool OrvelDownloadSink::hashChunk(const QByteArray &chunk)
@@ -152,7 +164,7 @@ void OrvelDownloadSink::run(Lane &lane, bool (OrvelDownloadSink::*consume)(const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [&] { return m_cancelled || m_failed || m_closing || !lane.queue.empty(); });
+        lane.wake.wait(lock, [&] { return m_cancelled || m_failed || m_closing || !lane.queue.empty(); });
         if (m_cancelled || m_failed || (lane.queue.empty() && m_closing))
             return;
         // Everything queued at once: one wake-up for what arrived while the last round ran.
@@ -185,8 +197,10 @@ void OrvelDownloadSink::run(Lane &lane, bool (OrvelDownloadSink::*consume)(const
         if (!ok) {
             m_failed = true;
             m_error = error;
+            wakeAll();
+        } else {
+            m_room.notify_all();
         }
-        m_changed.notify_all();
     }
 }
 
@@ -219,18 +233,28 @@ bool OrvelDownloadSink::write(QByteArray data)
         return false;
     if (data.isEmpty())
         return true;
-    m_changed.wait(lock, [this] { return m_failed || hasRoom(); });
+    m_room.wait(lock, [this] { return m_failed || hasRoom(); });
     if (m_failed)
         return false;
     // A lane only waits on an empty queue; a busy one takes this chunk with the others.
-    const bool wake = m_writeLane.queue.empty() || m_hashLane.queue.empty();
+    const bool wakeWriter = m_writeLane.queue.empty();
+    const bool wakeHasher = m_hashLane.queue.empty();
     m_writeLane.queuedBytes += data.size();
     m_hashLane.queuedBytes += data.size();
     m_writeLane.queue.push_back(data);
     m_hashLane.queue.push_back(std::move(data));
-    if (wake)
-        m_changed.notify_all();
+    if (wakeWriter)
+        m_writeLane.wake.notify_one();
+    if (wakeHasher)
+        m_hashLane.wake.notify_one();
     return true;
+}
+
+void OrvelDownloadSink::wakeAll()
+{
+    m_writeLane.wake.notify_all();
+    m_hashLane.wake.notify_all();
+    m_room.notify_all();
 }
 
 void OrvelDownloadSink::stopThreads()
@@ -246,7 +270,7 @@ bool OrvelDownloadSink::finish()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closing = true;
-        m_changed.notify_all();
+        wakeAll();
     }
     stopThreads();
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -278,7 +302,7 @@ void OrvelDownloadSink::cancel()
         m_writeLane.queue.clear();
         m_hashLane.queue.clear();
         m_spare.clear();
-        m_changed.notify_all();
+        wakeAll();
     }
     stopThreads();
     // An uncommitted QSaveFile removes its temporary file when it goes.

@@ -29,6 +29,7 @@ class OrvelDownloadSink
 public:
     static constexpr qint64 kMaxQueuedBytes = 32 * 1024 * 1024;
     static constexpr int kChunkBytes = 128 * 1024;
+    static constexpr qint64 kWritebackBytes = 8 * 1024 * 1024;
 
     explicit OrvelDownloadSink(const QString &filePath);
     ~OrvelDownloadSink();
@@ -58,20 +59,25 @@ private:
     {
         std::deque<QByteArray> queue;
         qint64 queuedBytes = 0;
+        std::condition_variable wake; // a chunk, the end or a failure: each lane has its own, so
+                                      // neither is woken for the other's work
         std::thread thread;
     };
     void run(Lane &lane, bool (OrvelDownloadSink::*consume)(const QByteArray &));
     bool writeChunk(const QByteArray &chunk);
     bool hashChunk(const QByteArray &chunk);
     bool hasRoom() const;
+    void wakeAll(); // under the lock
     void stopThreads();
 
     std::unique_ptr<QSaveFile> m_file;     // the write lane's until it ends
     std::unique_ptr<Digest> m_digest;      // the hash lane's until it ends
     mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_room; // a lane has caught up: write() may queue more
     Lane m_writeLane;
     Lane m_hashLane;
+    qint64 m_written = 0;       // the write lane's: bytes in the file so far
+    qint64 m_writebackFrom = 0; // the write lane's: where the disk writes not yet started begin
     std::deque<QByteArray> m_spare; // written and hashed buffers, ready to be filled again
     bool m_started = false;
     bool m_closing = false;     // no more chunks; the threads end when their queues are empty

@@ -51,8 +51,10 @@ void copyRows(uchar *to, size_t toStride, const uchar *from, size_t fromStride, 
 }
 
 // A copy of the engine's pixels that the image owns: in `spare` when that is a page picture of the
-// same size that nobody else holds, else in memory of its own.
-QImage copyPixels(const uchar *data, int width, int height, int stride, QImage spare)
+// same size that nobody else holds, else in memory of its own. A page the cache will keep gets a
+// mapping of its own; one it will not keep (larger than the budget) comes from the heap, where the
+// memory a page let go serves the next one.
+QImage copyPixels(const uchar *data, int width, int height, int stride, QImage spare, bool kept)
 {
     const QImage pixels(data, width, height, stride, QImage::Format_ARGB32);
     if (pixels.isNull())
@@ -63,7 +65,7 @@ QImage copyPixels(const uchar *data, int width, int height, int stride, QImage s
         return spare;
     }
     const size_t bytes = rowBytes * size_t(height);
-    if (bytes < kLargePage)
+    if (bytes < kLargePage || !kept)
         return pixels.copy();
     // Room to start on a large-page boundary.
     const size_t size = (bytes + 2 * kLargePage - 1) / kLargePage * kLargePage;
@@ -182,7 +184,8 @@ QImage OrvelPdfDocument::renderPage(int page, int width, int height)
         m_cache.pop_front();
     }
     // The pixels are the engine's until its next render: take a copy.
-    const QImage image = copyPixels(bitmap.data, bitmap.width, bitmap.height, bitmap.stride, std::move(spare));
+    const QImage image = copyPixels(bitmap.data, bitmap.width, bitmap.height, bitmap.stride, std::move(spare),
+                                   bytes <= m_cacheBudget);
     if (image.isNull())
         return QImage();
     m_cache.push_back({page, image, width, height});
