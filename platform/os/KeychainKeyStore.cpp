@@ -1,89 +1,19 @@
 #include "KeychainKeyStore.h"
 
-#include <qt5keychain/keychain.h>
-
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QPointer>
-#include <QTimer>
-
-#include <memory>
+#include "KeychainPluginEntry.h"
+#include "PluginLibrary.h"
 
 namespace {
 
-struct JobOutcome
+PluginLibrary &plugin()
 {
-    bool done = false;
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorString;
-    QByteArray data;
-};
-
-// Starts the job and waits for its end or the time limit. The job deletes itself when it ends,
-// also after the time limit, so nothing is left to the caller.
-std::shared_ptr<JobOutcome> runJob(QKeychain::Job *job, int timeoutMs)
-{
-    auto outcome = std::make_shared<JobOutcome>();
-    QEventLoop loop;
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [outcome, &loop](QKeychain::Job *finished) {
-        outcome->done = true;
-        outcome->error = finished->error();
-        outcome->errorString = finished->errorString();
-        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
-            outcome->data = read->binaryData();
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job->start();
-    if (!outcome->done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return outcome;
+    static PluginLibrary library("secret store (no remembered password without it)",
+                                 QStringLiteral("libtarvo_keychain.so"), TARVO_KEYCHAIN_INTERFACE_VERSION_SYMBOL,
+                                 TARVO_KEYCHAIN_PLUGIN_INTERFACE_VERSION);
+    return library;
 }
 
-// Starts the job and hands its outcome to done on the context's thread once it ends. The outcome is
-// copied out of the job at once (the job deletes itself) and delivered queued, so done never runs
-// inside the call, even when the job ends at its start.
-void startJob(QKeychain::Job *job, QObject *context, std::function<void(const JobOutcome &)> done)
-{
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QPointer<QObject> target(context);
-    QObject::connect(job, &QKeychain::Job::finished, job, [target, done = std::move(done)](QKeychain::Job *finished) {
-        if (!target)
-            return;
-        JobOutcome outcome;
-        outcome.done = true;
-        outcome.error = finished->error();
-        outcome.errorString = finished->errorString();
-        if (auto *read = qobject_cast<QKeychain::ReadPasswordJob *>(finished))
-            outcome.data = read->binaryData();
-        QMetaObject::invokeMethod(
-            target, [done, outcome] { done(outcome); }, Qt::QueuedConnection);
-    });
-    job->start();
-}
-
-SecretKeyStore::Status statusOf(const JobOutcome &outcome, QString *error)
-{
-    if (!outcome.done) {
-        if (error)
-            *error = QStringLiteral("secret store did not answer in time");
-        return SecretKeyStore::Status::Unavailable;
-    }
-    switch (outcome.error) {
-    case QKeychain::NoError:
-        return SecretKeyStore::Status::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretKeyStore::Status::NotFound;
-    default:
-        if (error)
-            *error = outcome.errorString.isEmpty() ? QStringLiteral("secret store error %1").arg(int(outcome.error))
-                                                   : outcome.errorString;
-        return SecretKeyStore::Status::Unavailable;
-    }
-}
+const QString kNoPlugin = QStringLiteral("secret store plugin not loaded");
 
 } // namespace
 
@@ -93,46 +23,59 @@ KeychainKeyStore::KeychainKeyStore(const QString &service, int timeoutMs)
 {
 }
 
+KeychainKeyStore::~KeychainKeyStore() = default;
+
+void KeychainKeyStore::setPluginPath(const QString &path)
+{
+    plugin().setPath(path);
+}
+
+bool KeychainKeyStore::isPluginLoaded()
+{
+    return plugin().isLoaded();
+}
+
+SecretKeyStore *KeychainKeyStore::store()
+{
+    if (!m_tried) {
+        m_tried = true;
+        TarvoKeychainCreateFn create = nullptr;
+        if (plugin().load({pluginEntry(TARVO_KEYCHAIN_CREATE_SYMBOL, create)}))
+            m_store.reset(create(m_service, m_timeoutMs));
+    }
+    return m_store.get();
+}
+
 SecretKeyStore::Status KeychainKeyStore::readKey(const QString &name, QByteArray *key, QString *error)
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(name);
-    const auto outcome = runJob(job, m_timeoutMs);
-    const Status status = statusOf(*outcome, error);
-    if (status == Status::Ok && key)
-        *key = outcome->data;
-    return status;
+    if (SecretKeyStore *real = store())
+        return real->readKey(name, key, error);
+    if (error)
+        *error = kNoPlugin;
+    return Status::Unavailable;
 }
 
 SecretKeyStore::Status KeychainKeyStore::writeKey(const QString &name, const QByteArray &key, QString *error)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(name);
-    job->setBinaryData(key);
-    const auto outcome = runJob(job, m_timeoutMs);
-    const Status status = statusOf(*outcome, error);
-    return status == Status::NotFound ? Status::Unavailable : status;
+    if (SecretKeyStore *real = store())
+        return real->writeKey(name, key, error);
+    if (error)
+        *error = kNoPlugin;
+    return Status::Unavailable;
 }
 
 void KeychainKeyStore::readKeyAsync(const QString &name, QObject *context, Answer done)
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
-    job->setKey(name);
-    startJob(job, context, [done = std::move(done)](const JobOutcome &outcome) {
-        QString error;
-        const Status status = statusOf(outcome, &error);
-        done(status, status == Status::Ok ? outcome.data : QByteArray(), error);
-    });
+    if (SecretKeyStore *real = store())
+        real->readKeyAsync(name, context, std::move(done));
+    else
+        SecretKeyStore::readKeyAsync(name, context, std::move(done)); // unavailable, answered later
 }
 
 void KeychainKeyStore::writeKeyAsync(const QString &name, const QByteArray &key, QObject *context, Answer done)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
-    job->setKey(name);
-    job->setBinaryData(key);
-    startJob(job, context, [done = std::move(done)](const JobOutcome &outcome) {
-        QString error;
-        const Status status = statusOf(outcome, &error);
-        done(status == Status::NotFound ? Status::Unavailable : status, QByteArray(), error);
-    });
+    if (SecretKeyStore *real = store())
+        real->writeKeyAsync(name, key, context, std::move(done));
+    else
+        SecretKeyStore::writeKeyAsync(name, key, context, std::move(done));
 }
