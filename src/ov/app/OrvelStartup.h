@@ -12,8 +12,9 @@ void setApplicationAttributes();
 
 // The memory allocator's options, once, before any thread starts. Threads that hand buffers to
 // each other (a download's network, reading and writing threads) otherwise make glibc give freed
-// memory back to the system and fault it in again many times a second. Options the user set
-// through the environment (MALLOC_TRIM_THRESHOLD_, GLIBC_TUNABLES) are left alone.
+// memory back to the system and fault it in again many times a second; blocks of up to 32 MiB
+// (page pictures) come from the heap. Options the user set through the environment
+// (MALLOC_TRIM_THRESHOLD_, MALLOC_MMAP_THRESHOLD_, GLIBC_TUNABLES) are left alone.
 void setAllocatorOptions();
 
 // The application font: "Microsoft YaHei" at 9 points. That family is not installed on Linux, so it
