@@ -24,6 +24,10 @@ class QSaveFile;
 // The chunks are best filled in buffers from takeBuffer(): once written and hashed, a buffer is
 // kept for the next takeBuffer(), so a long download cycles through a few warm buffers instead of
 // asking the system for fresh memory (and a page fault per page) for every chunk.
+//
+// commit() puts the file on the disk before the rename (QSaveFile syncs it), so a crash never
+// leaves a partial file under the destination's name. The writer starts the disk writes every
+// kWritebackBytes, so that the sync at the end has only the tail left to wait for.
 class OrvelDownloadSink
 {
 public:
