@@ -2,12 +2,19 @@
 
 #include <QCryptographicHash>
 #include <QLibrary>
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtDebug>
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <type_traits>
 
@@ -113,8 +120,11 @@ private:
     bool m_failed = false;
 };
 
-OrvelDownloadSink::OrvelDownloadSink(const QString &filePath)
-    : m_file(std::make_unique<QSaveFile>(filePath))
+OrvelDownloadSink::OrvelDownloadSink(const QString &filePath, Durability durability)
+    : m_filePath(filePath)
+    , m_durability(durability)
+    , m_file(std::make_unique<QTemporaryFile>(
+          QFileInfo(filePath).dir().filePath(QFileInfo(filePath).fileName() + QStringLiteral(".XXXXXX"))))
     , m_digest(std::make_unique<Digest>())
 {
 }
@@ -128,8 +138,8 @@ bool OrvelDownloadSink::open()
 {
     if (!m_file)
         return false;
-    // Unbuffered: the chunks are large, a second buffer would only copy them once more.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // The chunks are larger than the file's write buffer, so they go to the disk without a copy.
+    if (!m_file->open()) {
         m_error = m_file->errorString();
         return false;
     }
@@ -144,7 +154,7 @@ bool OrvelDownloadSink::writeChunk(const QByteArray &chunk)
     if (m_file->write(chunk) != chunk.size())
         return false;
     m_written += chunk.size();
-    if (m_written - m_writebackFrom >= kWritebackBytes) {
+    if (m_durability == Durability::Synced && m_written - m_writebackFrom >= kWritebackBytes) {
         // Starts the disk writes of what is written so far, in the background: the commit waits
         // until the whole file is on the disk and would otherwise start all of them only then.
         // Only a hint; the commit's own sync reports a failure.
@@ -287,10 +297,22 @@ bool OrvelDownloadSink::commit()
     if (!m_file || !m_file->isOpen() || m_failed || !m_closing || m_writeLane.thread.joinable()
         || m_hashLane.thread.joinable())
         return false;
-    if (!m_file->commit()) {
+    if (!m_file->flush()) {
         m_error = m_file->errorString();
         return false;
     }
+    if (m_durability == Durability::Synced && ::fdatasync(m_file->handle()) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // rename() replaces an older file in one step: a reader sees the old file or the new one.
+    const QByteArray from = QFile::encodeName(m_file->fileName());
+    if (::rename(from.constData(), QFile::encodeName(m_filePath).constData()) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    m_file->setAutoRemove(false);
+    m_file->close();
     return true;
 }
 
@@ -305,9 +327,7 @@ void OrvelDownloadSink::cancel()
         wakeAll();
     }
     stopThreads();
-    // An uncommitted QSaveFile removes its temporary file when it goes.
-    if (m_file && m_file->isOpen())
-        m_file->cancelWriting();
+    // An uncommitted temporary file is removed when it goes.
     m_file.reset();
 }
 

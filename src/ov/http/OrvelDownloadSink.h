@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-class QSaveFile;
+class QTemporaryFile;
 
 // The disk side of a download: writes the received chunks to a temporary file beside the
 // destination and hashes them (MD5), each on a thread of its own, so the GUI thread only hands the
@@ -25,17 +25,21 @@ class QSaveFile;
 // kept for the next takeBuffer(), so a long download cycles through a few warm buffers instead of
 // asking the system for fresh memory (and a page fault per page) for every chunk.
 //
-// commit() puts the file on the disk before the rename (QSaveFile syncs it), so a crash never
-// leaves a partial file under the destination's name. The writer starts the disk writes every
-// kWritebackBytes, so that the sync at the end has only the tail left to wait for.
+// Durability::Synced: commit() puts the file on the disk before the rename, so even a crash of the
+// system never leaves a partial file under the destination's name; the writer then starts the disk
+// writes every kWritebackBytes, so that the sync at the end has only the tail left to wait for.
+// Durability::Checked is for files whose digest is checked again before every use: a file cut
+// short by a crash of the system fails that check and is fetched again, so commit() renames
+// without waiting for the disk (which, on a busy disk, waits for other programs' writes too).
 class OrvelDownloadSink
 {
 public:
     static constexpr qint64 kMaxQueuedBytes = 32 * 1024 * 1024;
     static constexpr int kChunkBytes = 128 * 1024;
     static constexpr qint64 kWritebackBytes = 8 * 1024 * 1024;
+    enum class Durability { Synced, Checked };
 
-    explicit OrvelDownloadSink(const QString &filePath);
+    explicit OrvelDownloadSink(const QString &filePath, Durability durability = Durability::Synced);
     ~OrvelDownloadSink();
     OrvelDownloadSink(const OrvelDownloadSink &) = delete;
     OrvelDownloadSink &operator=(const OrvelDownloadSink &) = delete;
@@ -74,7 +78,9 @@ private:
     void wakeAll(); // under the lock
     void stopThreads();
 
-    std::unique_ptr<QSaveFile> m_file;     // the write lane's until it ends
+    const QString m_filePath;
+    const Durability m_durability;
+    std::unique_ptr<QTemporaryFile> m_file; // beside the destination; the write lane's until it ends
     std::unique_ptr<Digest> m_digest;      // the hash lane's until it ends
     mutable std::mutex m_mutex;
     std::condition_variable m_room; // a lane has caught up: write() may queue more

@@ -98,7 +98,9 @@ bool OrvelHttpFileRequest::initFile()
     const QString folder = info.absolutePath();
     if (!QDir(folder).exists())
         OrvelHelper::makeDirPath(folder + QLatin1Char('/'));
-    m_sink = std::make_unique<OrvelDownloadSink>(m_filePath);
+    // A file with a digest is checked again before it is used, so it need not wait for the disk.
+    m_sink = std::make_unique<OrvelDownloadSink>(m_filePath, m_md5.isEmpty() ? OrvelDownloadSink::Durability::Synced
+                                                                             : OrvelDownloadSink::Durability::Checked);
     if (info.fileName().isEmpty() || info.isDir() || !m_sink->open()) {
         qWarning() << "file open fail : " << m_filePath;
         m_sink.reset();
