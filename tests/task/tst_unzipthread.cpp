@@ -181,13 +181,26 @@ private slots:
     {
         const QString zip = m_root + "/fits.zip";
         QVERIFY(makeZip(zip, {{"a.txt", QByteArray(4096, 'a')}}));
-        const qint64 free = QStorageInfo(m_root).bytesAvailable();
-        QVERIFY(free > 8192);
         OrvelUnzipThread::Limits limits;
-        limits.reserveBytes = free;  // 4 kB more than there is
         QString error;
-        QVERIFY(!OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits));
-        QVERIFY2(error.startsWith("not enough free space"), qPrintable(error));
+        // The reserve alone fits, the archive's 4 kB on top of it do not. Other programs (the
+        // other tests, in a parallel run) change the free space meanwhile: a try counts only when
+        // the disk held still around it.
+        bool counted = false;
+        for (int attempt = 0; attempt < 50 && !counted; ++attempt) {
+            const qint64 free = QStorageInfo(m_root).bytesAvailable();
+            QVERIFY(free > 8192);
+            limits.reserveBytes = free - 2048;
+            const bool extracted = OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits);
+            if (extracted)
+                QDir(target()).removeRecursively();
+            if (qAbs(QStorageInfo(m_root).bytesAvailable() - free) >= 2048)
+                continue;
+            counted = true;
+            QVERIFY(!extracted);
+            QVERIFY2(error.startsWith("not enough free space"), qPrintable(error));
+        }
+        QVERIFY2(counted, "the free space never held still");
         QCOMPARE(written(), QStringList());
         limits.reserveBytes = 0;
         QVERIFY2(OrvelUnzipThread::extractArchive(zip, target(), &error, {}, limits), qPrintable(error));
