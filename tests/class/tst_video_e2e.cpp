@@ -261,15 +261,18 @@ void tst_video_e2e::brokerOutageIsShownAndReported()
 {
     const qint64 pid = program.processId();
     standin.clearRequests();
+    // The like's animation of the slot before may still be fading: the next window of the program
+    // must be the tip.
+    QTRY_VERIFY_WITH_TIMEOUT(newWindow(pid, {home, classWindow}).isEmpty(), 20000);
     QVERIFY(standin.setFault({{"path", kTrack}, {"status", 500}, {"count", 1}}));
     broker.stop(true);
     // The tip stands over the class window as a window of its own. It fades after a few seconds,
-    // so its place and the picture are taken as soon as it shows.
+    // so its place and the picture are taken as soon as it shows, and not looked for again.
     QString tip;
     QRect tipArea;
-    QTRY_VERIFY_WITH_TIMEOUT(!(tip = newWindow(pid, {home, classWindow})).isEmpty()
-                                 && !(tipArea = windowGeometry(tip)).isEmpty(),
-                             20000);
+    QVERIFY(QTest::qWaitFor([&] {
+        return !(tip = newWindow(pid, {home, classWindow})).isEmpty() && !(tipArea = windowGeometry(tip)).isEmpty();
+    }, 20000));
 
     // A picture of the class window with the tip, as the X server shows it.
     const QRect area = windowGeometry(classWindow);

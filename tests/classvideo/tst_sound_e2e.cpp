@@ -51,6 +51,13 @@ private slots:
 private:
     // The tone's amplitude over the last ms of the peer's WAV file (NaN while it holds less).
     double heardByPeer(double frequency, int ms = 300) const;
+    // Waits until the peer hears the tone. A level over a few hundred ms can dip for a moment (a
+    // late packet), so the wait ends when it first holds: QTRY looks at its condition again after
+    // it held, and such a dip then failed the check.
+    bool heardOnce(double frequency, int timeoutMs) const
+    {
+        return QTest::qWaitFor([&] { return heardByPeer(frequency) > kHeard; }, timeoutMs);
+    }
 
     StandInService standin;
     BrokerFixture broker;
@@ -126,8 +133,8 @@ void tst_sound_e2e::cleanupTestCase()
 void tst_sound_e2e::teacherToneReachesTheProgramsSpeaker()
 {
     QVERIFY(teacher);
-    QTRY_VERIFY2_WITH_TIMEOUT(speaker.toneOverLast(kTeacherTone, 300) > kHeard,
-                              qPrintable(QString::number(speaker.toneOverLast(kTeacherTone, 300))), 30000);
+    QVERIFY2(QTest::qWaitFor([&] { return speaker.toneOverLast(kTeacherTone, 300) > kHeard; }, 30000),
+             qPrintable(QString::number(speaker.toneOverLast(kTeacherTone, 300))));
     // The program does not play its own microphone.
     QVERIFY2(speaker.toneOverLast(kStudentTone, 300) < kQuiet, qPrintable(QString::number(speaker.toneOverLast(kStudentTone, 300))));
 }
@@ -136,7 +143,7 @@ void tst_sound_e2e::programsMicrophoneReachesThePeer()
 {
     QVERIFY(teacher);
     // Generous: a loaded machine (or the sanitizer build) delays the program's first sound.
-    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, qPrintable(QString::number(heardByPeer(kStudentTone))), 60000);
+    QVERIFY2(heardOnce(kStudentTone, 60000), qPrintable(QString::number(heardByPeer(kStudentTone))));
     // The peer's file holds what it received, not its own tone.
     QVERIFY2(heardByPeer(kTeacherTone) < kQuiet, qPrintable(QString::number(heardByPeer(kTeacherTone))));
     // And it saw the student's level from that sound.
@@ -150,7 +157,7 @@ void tst_sound_e2e::programsMicrophoneReachesThePeer()
 void tst_sound_e2e::teachersMicrophoneOffSilencesTheProgram()
 {
     QVERIFY(teacher);
-    QTRY_VERIFY_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, 60000);
+    QVERIFY2(heardOnce(kStudentTone, 60000), qPrintable(QString::number(heardByPeer(kStudentTone))));
     const QString uid = StandInService::student().id;
     const auto microphoneOn = [&](int enabled) {
         teacher->send(QJsonObject{{QStringLiteral("type"), OrvelMessageType::IM_DEVICE_STATE},
@@ -169,13 +176,13 @@ void tst_sound_e2e::teachersMicrophoneOffSilencesTheProgram()
     // What was sent before the mute plays out; then the tone is gone for good. One quiet moment
     // proves nothing: a stall of the program (the animated lesson starts about now) can leave a gap
     // before its last frames from before the mute arrive. So: 800 ms of silence, and 800 more.
-    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone, 800) < kQuiet,
-                              qPrintable(QString::number(heardByPeer(kStudentTone, 800))), 15000);
+    QVERIFY2(QTest::qWaitFor([&] { return heardByPeer(kStudentTone, 800) < kQuiet; }, 15000),
+             qPrintable(QString::number(heardByPeer(kStudentTone, 800))));
     const int heardBefore = SoundAnalysis::readWav(peerWav).size();
     QTRY_VERIFY_WITH_TIMEOUT(SoundAnalysis::readWav(peerWav).size() >= heardBefore + 48000 * 8 / 10, 5000);
     QVERIFY2(heardByPeer(kStudentTone, 800) < kQuiet, qPrintable(QString::number(heardByPeer(kStudentTone, 800))));
     microphoneOn(1);
-    QTRY_VERIFY2_WITH_TIMEOUT(heardByPeer(kStudentTone) > kHeard, qPrintable(QString::number(heardByPeer(kStudentTone))), 10000);
+    QVERIFY2(heardOnce(kStudentTone, 10000), qPrintable(QString::number(heardByPeer(kStudentTone))));
 }
 
 QTEST_MAIN(tst_sound_e2e)
