@@ -3,6 +3,7 @@
 // bench_pdf render-uncached <file> <folder> the same with a page cache of 0 bytes (what the cache costs)
 // bench_pdf compare <ours> <theirs>         same size? mean and largest channel difference (fails above 0.5)
 // bench_pdf cache <file.pdf> <repeats>      median time of a render and of a cache hit, in µs
+#include "app/OrvelStartup.h"
 #include "view/class/normal/courseware/OrvelPdfDocument.h"
 
 #include "PdfPlugin.h"
@@ -211,6 +212,8 @@ bool cache(const QString &file, int repeats)
 
 int main(int argc, char **argv)
 {
+    // As the program sets it at its start.
+    OrvelStartup::setAllocatorOptions();
     // Only writing a document needs the fonts of a GUI application; rendering needs no more than
     // pdftoppm has, and the GUI's start would be timed with it.
     const bool gen = argc > 1 && std::strcmp(argv[1], "gen") == 0;

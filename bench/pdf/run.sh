@@ -2,9 +2,9 @@
 # Render a many-page A4 document (text, vector drawings, a picture) with the page view's document at
 # zoom 200 and with `pdftoppm -r 144` (the same 144 dpi), each writing one PPM per page, in one run.
 # Prints the median and least times and their ratios to pdftoppm's, ours also with a page cache of 0
-# bytes (what filling the cache costs a one-pass run) and under the program's allocator options,
-# checks that the images have the same size and nearly the same pixels (exit 1 if not), then times a
-# cache hit beside a render.
+# bytes (what filling the cache costs a one-pass run), checks that the images have the same size and
+# nearly the same pixels (exit 1 if not), then times a cache hit beside a render. Ours runs under the
+# allocator options the program sets at its start.
 #   bench/pdf/run.sh [build-dir] [runs] [pages]
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
@@ -25,18 +25,13 @@ secs() { # command... -> elapsed seconds, wall clock
 median() { sort -n | awk '{a[NR]=$1} END{ if (NR%2) print a[(NR+1)/2]; else printf "%.3f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
 least() { sort -n | head -1; }
 
-# The allocator options the program sets at its start (OrvelStartup::setAllocatorOptions), here
-# through glibc's environment: trim threshold 4 MiB, mmap threshold 32 MiB.
-program_malloc=(MALLOC_TRIM_THRESHOLD_=4194304 MALLOC_MMAP_THRESHOLD_=33554432)
-: >"$tmp/o"; : >"$tmp/u"; : >"$tmp/p"; : >"$tmp/t"
+: >"$tmp/o"; : >"$tmp/u"; : >"$tmp/t"
 for _ in $(seq "$runs"); do
   rm -rf "$tmp/ours" "$tmp/tool"; mkdir -p "$tmp/tool"
   secs "$bench" render "$tmp/doc.pdf" "$tmp/ours" >>"$tmp/o"
   secs pdftoppm -r 144 "$tmp/doc.pdf" "$tmp/tool/p" >>"$tmp/t"
   rm -rf "$tmp/ours"
   secs "$bench" render-uncached "$tmp/doc.pdf" "$tmp/ours" >>"$tmp/u"
-  rm -rf "$tmp/ours"
-  secs env "${program_malloc[@]}" "$bench" render "$tmp/doc.pdf" "$tmp/ours" >>"$tmp/p"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ printf "%.2f", a / b }'; }
 t=$(median <"$tmp/t"); tm=$(least <"$tmp/t")
@@ -49,9 +44,10 @@ row() { # label file
 row "render $pages pages at 144 dpi, ours:" "$tmp/o"
 echo "  (goal: median ratio <= 1.1)"
 # The page cache keeps up to its budget of pages: memory the process takes fresh from the system,
-# which a one-pass run pays for once. Without the cache, what the rendering itself costs.
+# which a one-pass run pays for once. Without the cache each page's copy is freed before the next
+# page: past the program's trim threshold (4 MiB) that memory goes back to the system and the next
+# page faults it in again, which is what this row shows beside the rendering itself.
 row "the same without the page cache:" "$tmp/u"
-row "as the program sets the allocator:" "$tmp/p"
 
 # pdftoppm numbers its pages with leading zeros as wide as the page count.
 first=$(ls "$tmp/tool" | sort | head -1); last=$(ls "$tmp/tool" | sort | tail -1)

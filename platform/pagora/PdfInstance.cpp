@@ -7,10 +7,7 @@
 #include <poppler-qt5.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -37,44 +34,6 @@ bool makeArgb32(QImage &image)
     }
     image = image.convertToFormat(QImage::Format_ARGB32);
     return image.format() == QImage::Format_ARGB32;
-}
-
-// The renderer draws every page into a block of memory of the page's size, taken anew for each
-// page. glibc serves so large a block from a mapping of its own, unmapped again when freed, until
-// a freed block of that kind raises its threshold (to 32 MiB at most); blocks up to the threshold
-// then come from the heap, whose memory is used again. Left to itself it does so only after the
-// first page, and the second page's block is the one taken fresh from the heap: two pages' worth
-// of memory new to the process, each 4 KiB of it a page fault on first touch, which on a virtual
-// machine costs about as much as drawing the page. So before the first page of a new largest size
-// an untouched block of that size is freed, and the heap memory the page's block will take is
-// asked for on 2 MiB pages (a fault per 2 MiB, where the system has them to give). Every later
-// page of that size uses it again.
-constexpr size_t kLargePage = size_t(2) << 20;
-constexpr size_t kHeapBlockMax = size_t(32) << 20;
-
-// Keeps the compiler from dropping an allocation whose only use is being freed.
-void *kept(void *block)
-{
-    asm volatile("" : : "r"(block) : "memory");
-    return block;
-}
-
-void prepareHeapFor(size_t bytes)
-{
-#if defined(__GLIBC__)
-    if (bytes > kHeapBlockMax)
-        return;
-    std::free(kept(std::malloc(bytes)));
-    void *block = kept(std::malloc(bytes));
-    // Only the whole 2 MiB pages inside the block: the advice stays with memory the pages use.
-    const quintptr from = (quintptr(block) + kLargePage - 1) & ~quintptr(kLargePage - 1);
-    const quintptr to = (quintptr(block) + bytes) & ~quintptr(kLargePage - 1);
-    if (block && to > from)
-        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_HUGEPAGE);
-    std::free(block);
-#else
-    Q_UNUSED(bytes);
-#endif
 }
 
 void popplerMessage(const QString &message, const QVariant &)
@@ -147,11 +106,6 @@ bool PdfInstance::RenderPage(int page, PdfBitmap *bitmap, float zoom)
         return false;
     // The last page's pixels go first, so its buffer is free again before the new one is taken.
     m_pixels = QImage();
-    const size_t bytes = size_t(w) * size_t(h) * 4;
-    if (bytes > m_largestBlock) {
-        prepareHeapFor(bytes);
-        m_largestBlock = bytes;
-    }
     QImage image = p->renderToImage(dpi, dpi, 0, 0, int(w), int(h));
     if (image.isNull() || !makeArgb32(image))
         return false;

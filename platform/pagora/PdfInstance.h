@@ -4,7 +4,6 @@
 
 #include <QImage>
 
-#include <cstddef>
 #include <memory>
 
 namespace Poppler {
@@ -29,5 +28,4 @@ public:
 private:
     std::unique_ptr<Poppler::Document> m_document;
     QImage m_pixels; // the last rendered page, kept until the next render or close
-    size_t m_largestBlock = 0; // the largest page picture rendered, in bytes
 };
