@@ -1,10 +1,9 @@
 #include "OvCameraCapture.h"
 
+#include "IOvMediaBackend.h"
+#include "OvMediaBackend.h"
 #include "OvTestCamera.h"
-#include "OvVideoSurface.h"
 
-#include <QCamera>
-#include <QCameraInfo>
 #include <QMap>
 #include <QtDebug>
 
@@ -56,32 +55,21 @@ bool OvCameraCapture::start()
         m_testCamera->start();
         return true;
     }
-    for (const QCameraInfo &info : QCameraInfo::availableCameras()) {
-        if (info.deviceName() != m_id)
-            continue;
-        m_camera = new QCamera(info, this);
-        m_surface = new OvVideoSurface(this);
-        connect(m_surface, &OvVideoSurface::frameReady, this, &OvCameraCapture::deliver);
-        connect(m_camera, QOverload<QCamera::Error>::of(&QCamera::error), this, [this]() {
-            qWarning() << "vostra: camera" << m_id << "failed:" << m_camera->errorString();
-            emit failed(m_camera->errorString());
-        });
-        m_camera->setViewfinder(m_surface);
-        m_camera->start();
-        return true;
+    if (IOvMediaBackend *media = OvMediaBackend::get()) {
+        m_camera.reset(media->openCamera(
+            m_id, this, [this](const QImage &frame) { deliver(frame); }, [this](const QString &reason) { emit failed(reason); }));
     }
-    qWarning() << "vostra: no camera with id" << m_id;
-    return false;
+    if (!m_camera)
+        qWarning() << "vostra: no camera with id" << m_id;
+    return m_camera != nullptr;
 }
 
 void OvCameraCapture::stop()
 {
     if (m_testCamera)
         m_testCamera->stop();
-    if (m_camera) {
+    if (m_camera)
         m_camera->stop();
-        m_camera->unload();
-    }
     // A later acquire of the same id makes a new capture.
     auto it = captures().find(m_id);
     if (it != captures().end() && it.value().expired())

@@ -6,9 +6,8 @@
 
 #include <memory>
 
+class IOvCameraSource;
 class OvTestCamera;
-class OvVideoSurface;
-class QCamera;
 
 // One running capture of one camera, shared by everyone who shows that camera's picture (the
 // device test and, in a class, the own video), so the device is opened once. Frames arrive as
@@ -41,8 +40,7 @@ private:
     void deliver(const QImage &frame);
 
     QString m_id;
-    QCamera *m_camera = nullptr;
-    OvVideoSurface *m_surface = nullptr;
+    std::unique_ptr<IOvCameraSource> m_camera; // a real camera, through the media plugin
     OvTestCamera *m_testCamera = nullptr;
     quint64 m_frames = 0;
     QImage m_last;

@@ -3,46 +3,14 @@
 #include "IOvLiveVideoView.h"
 #include "OvCameraCapture.h"
 #include "OvLiveObject.h"
+#include "OvMediaBackend.h"
 #include "OvMicLevelMeter.h"
 #include "OvTestCamera.h"
 #include "OvTestSoundPlayer.h"
 
-#include <QCameraInfo>
 #include <QMap>
 #include <QStringList>
 #include <QtDebug>
-
-namespace {
-
-// Qt lists the devices of every audio plugin; the ALSA plugin adds its converters ("lavrate",
-// "upmix", ...) beside the sound server's real devices. Only one plugin is listed: the one that gives
-// a default device of either kind (the sound server, even while it has no speaker), else the first
-// that has devices (plain ALSA). Listing is slow (the ALSA plugin reads its configuration each time),
-// so each kind is listed once.
-QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
-{
-    QString realm;
-    for (const QAudioDeviceInfo &info : {QAudioDeviceInfo::defaultOutputDevice(), QAudioDeviceInfo::defaultInputDevice()}) {
-        if (realm.isEmpty() && !info.isNull())
-            realm = info.realm();
-    }
-    QList<QAudioDeviceInfo> devices;
-    for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(mode)) {
-        if (info.deviceName().isEmpty())
-            continue;
-        if (realm.isEmpty())
-            realm = info.realm();
-        if (info.realm() != realm)
-            continue;
-        // What a speaker plays is not a microphone.
-        if (mode == QAudio::AudioInput && info.deviceName().endsWith(QLatin1String(".monitor")))
-            continue;
-        devices.append(info);
-    }
-    return devices;
-}
-
-} // namespace
 
 OvLocalDeviceManager::OvLocalDeviceManager(OvLiveObject *liveObject, std::function<IOvLiveVideoView *()> localView)
     : m_liveObject(liveObject)
@@ -73,28 +41,25 @@ OvLiveDeviceMap OvLocalDeviceManager::readDevices()
     OvLiveDeviceMap map;
     // Every type has its entry, an empty list when it has no device.
     OvLiveDeviceList &micphones = map[OV_DEVICE_MICPHONE];
-    for (const QAudioDeviceInfo &info : soundDevices(QAudio::AudioInput))
-        micphones.append({info.deviceName(), info.deviceName()});
     OvLiveDeviceList &speakers = map[OV_DEVICE_SPEAKER];
-    for (const QAudioDeviceInfo &info : soundDevices(QAudio::AudioOutput))
-        speakers.append({info.deviceName(), info.deviceName()});
     OvLiveDeviceList &cameras = map[OV_DEVICE_CAMERA];
-    for (const QCameraInfo &info : QCameraInfo::availableCameras())
-        cameras.append({info.description(), info.deviceName()});
+    if (const IOvMediaBackend *media = OvMediaBackend::get()) {
+        for (const QString &name : media->audioDevices(OvAudioMode::Input))
+            micphones.append({name, name});
+        for (const QString &name : media->audioDevices(OvAudioMode::Output))
+            speakers.append({name, name});
+        for (const OvCameraDevice &camera : media->cameras())
+            cameras.append({camera.description, camera.id});
+    }
     if (OvTestCamera::isPlugged())
         cameras.append({OvTestCamera::deviceName(), OvTestCamera::deviceId()});
     return map;
 }
 
-QAudioDeviceInfo OvLocalDeviceManager::audioDevice(QAudio::Mode mode, const QString &id)
+QString OvLocalDeviceManager::audioDevice(OvAudioMode mode, const QString &id)
 {
-    if (id.isEmpty())
-        return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice() : QAudioDeviceInfo::defaultInputDevice();
-    for (const QAudioDeviceInfo &info : soundDevices(mode)) {
-        if (info.deviceName() == id)
-            return info;
-    }
-    return QAudioDeviceInfo();
+    const IOvMediaBackend *media = OvMediaBackend::get();
+    return media ? media->audioDevice(mode, id) : QString();
 }
 
 void OvLocalDeviceManager::refreshDevices()
@@ -244,7 +209,7 @@ void OvLocalDeviceManager::playTestAudio(const QString &path, bool play)
     if (!m_player)
         m_player = std::make_unique<OvTestSoundPlayer>();
     // The speaker in use, or the system's default while none is chosen.
-    m_player->play(path, audioDevice(QAudio::AudioOutput, m_speaker.second));
+    m_player->play(path, audioDevice(OvAudioMode::Output, m_speaker.second));
 }
 
 void OvLocalDeviceManager::localViewChanged()
@@ -258,12 +223,12 @@ void OvLocalDeviceManager::updateMicphoneTest()
         m_meter.reset();
         return;
     }
-    const QAudioDeviceInfo device = audioDevice(QAudio::AudioInput, m_micphone.second);
-    if (device.isNull()) {
+    const QString device = audioDevice(OvAudioMode::Input, m_micphone.second);
+    if (device.isEmpty()) {
         m_meter.reset();
         return;
     }
-    if (m_meter && m_meter->isRunning() && m_meter->deviceName() == device.deviceName())
+    if (m_meter && m_meter->isRunning() && m_meter->deviceName() == device)
         return;
     m_meter = std::make_unique<OvMicLevelMeter>();
     connect(m_meter.get(), &OvMicLevelMeter::levelMeasured, this,

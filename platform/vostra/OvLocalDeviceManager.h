@@ -1,8 +1,8 @@
 #pragma once
 
 #include "IOvLiveDeviceManager.h"
+#include "IOvMediaBackend.h"
 
-#include <QAudioDeviceInfo>
 #include <QObject>
 #include <QThreadPool>
 #include <QTimer>
@@ -16,7 +16,7 @@ class OvLiveObject;
 class OvMicLevelMeter;
 class OvTestSoundPlayer;
 
-// Device services of the local engine on QtMultimedia. Speakers and microphones are the sound
+// Device services of the local engine, on the media plugin (loaded with the first read or device). Speakers and microphones are the sound
 // system's outputs and inputs (id = device name; monitors of outputs are not microphones),
 // cameras the video devices (id = device name, name = description) plus the test camera while
 // it is plugged. Qt 5 reports no device changes, so the lists are read again on a timer and
@@ -62,10 +62,11 @@ public:
     int pollInterval() const;
     void setLaterReadDelay(int ms);
 
-    // The lists as the system has them now.
+    // The lists as the system has them now (empty without the media plugin, but the test camera).
     static OvLiveDeviceMap readDevices();
-    // The sound device with the id (device name), or the system's default for an empty id.
-    static QAudioDeviceInfo audioDevice(QAudio::Mode mode, const QString &id);
+    // The name of the sound device with the id (device name), or of the system's default for an
+    // empty id; empty when there is none.
+    static QString audioDevice(OvAudioMode mode, const QString &id);
 
 private:
     void poll();

@@ -1,6 +1,9 @@
 #include "OvMicLevelMeter.h"
 
-#include <QAudioInput>
+#include "IOvMediaBackend.h"
+#include "OvMediaBackend.h"
+
+#include <QIODevice>
 #include <QtDebug>
 
 #include <cstdlib>
@@ -60,43 +63,31 @@ int OvMicLevelMeter::levelOf(qint16 peak)
     return (magnitude * 100 + 32767 / 2) / 32767;
 }
 
-bool OvMicLevelMeter::start(const QAudioDeviceInfo &device)
+bool OvMicLevelMeter::start(const QString &device)
 {
     stop();
-    if (device.isNull())
+    IOvMediaBackend *media = OvMediaBackend::get();
+    const QString name = media ? media->audioDevice(OvAudioMode::Input, device) : QString();
+    if (name.isEmpty())
         return false;
-    QAudioFormat format;
-    format.setSampleRate(16000);
-    format.setChannelCount(1);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    if (!device.isFormatSupported(format)) {
-        qWarning() << "vostra: microphone" << device.deviceName() << "cannot record 16 kHz mono";
-        return false;
-    }
-    m_sink = std::make_unique<Sink>(this, format.sampleRate() * kBlockMs / 1000);
+    m_sink = std::make_unique<Sink>(this, kSampleRate * kBlockMs / 1000);
     m_sink->open(QIODevice::WriteOnly);
-    m_input = std::make_unique<QAudioInput>(device, format);
+    QString error;
     // Small buffers, so a level follows the voice within a block or two.
-    m_input->setBufferSize(format.bytesForDuration(kBlockMs * 1000 / 2));
-    m_input->start(m_sink.get());
-    if (m_input->error() != QAudio::NoError) {
-        qWarning() << "vostra: microphone" << device.deviceName() << "did not open, error" << m_input->error();
+    const int bufferBytes = kSampleRate * 2 * kBlockMs / 2 / 1000;
+    m_input.reset(media->openAudio(OvAudioMode::Input, name, {kSampleRate, 1}, bufferBytes, m_sink.get(), &error));
+    if (!m_input) {
+        qWarning() << "vostra: microphone" << name << "(16 kHz mono):" << error;
         stop();
         return false;
     }
-    m_device = device.deviceName();
+    m_device = name;
     return true;
 }
 
 void OvMicLevelMeter::stop()
 {
-    if (m_input) {
-        m_input->stop();
-        m_input.reset();
-    }
+    m_input.reset();
     m_sink.reset();
     m_device.clear();
 }

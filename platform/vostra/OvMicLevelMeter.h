@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QIODevice>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
-class QAudioInput;
+class IOvAudioStream;
 
 // Measures a microphone: the peak of each block of about 100 ms, as 0..100.
 class OvMicLevelMeter : public QObject
@@ -20,8 +18,11 @@ public:
     explicit OvMicLevelMeter(QObject *parent = nullptr);
     ~OvMicLevelMeter() override;
 
-    // Opens the device and starts measuring; false when it cannot be opened.
-    bool start(const QAudioDeviceInfo &device);
+    static constexpr int kSampleRate = 16000;
+
+    // Opens the microphone of the name (empty: the system's default) and starts measuring; false
+    // when it cannot be opened.
+    bool start(const QString &device);
     // Closes the device.
     void stop();
     bool isRunning() const;
@@ -36,7 +37,7 @@ signals:
 private:
     class Sink;
 
-    std::unique_ptr<QAudioInput> m_input;
+    std::unique_ptr<IOvAudioStream> m_input;
     std::unique_ptr<Sink> m_sink;
     QString m_device;
 };

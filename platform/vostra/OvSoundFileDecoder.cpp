@@ -1,9 +1,9 @@
 #include "OvSoundFileDecoder.h"
 
+#include "IOvMediaBackend.h"
+#include "OvMediaBackend.h"
 #include "OvSoundFormat.h"
 
-#include <QAudioBuffer>
-#include <QAudioDecoder>
 #include <QFileInfo>
 #include <QTimer>
 #include <QtDebug>
@@ -26,45 +26,43 @@ void OvSoundFileDecoder::decode(const QString &path)
     m_samples.clear();
     m_channels = 0;
     m_rate = 0;
-    m_decoder = std::make_unique<QAudioDecoder>();
-    // Asked for; a framework that will not convert gives its own format, which take() handles.
-    m_decoder->setAudioFormat(OvSoundFormat::pcmFormat());
-    m_decoder->setSourceFilename(path);
-    connect(m_decoder.get(), &QAudioDecoder::bufferReady, this, [this]() { take(m_decoder->read()); });
-    connect(m_decoder.get(), &QAudioDecoder::finished, this, &OvSoundFileDecoder::finish);
-    connect(m_decoder.get(), QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this,
-            [this]() { fail(m_decoder->errorString()); });
-    if (!QFileInfo(path).isFile()) {
-        QTimer::singleShot(0, this, [this, path]() { fail(QStringLiteral("no such file: %1").arg(path)); });
+    IOvMediaBackend *media = QFileInfo(path).isFile() ? OvMediaBackend::get() : nullptr;
+    if (!media) {
+        // Busy until the failure is reported, as with a decoding that fails.
+        m_pending = true;
+        const QString reason = QFileInfo(path).isFile() ? QStringLiteral("no media plugin") : QStringLiteral("no such file: %1").arg(path);
+        QTimer::singleShot(0, this, [this, reason, generation = ++m_generation]() {
+            if (m_pending && generation == m_generation)
+                fail(reason);
+        });
         return;
     }
-    m_decoder->start();
+    // Asked for; a framework that will not convert gives its own format, which take() handles.
+    m_decoder.reset(media->decodeFile(
+        path, OvSoundFormat::pcmFormat(), this, [this](const OvPcmBlock &block) { take(block); }, [this]() { finish(); },
+        [this](const QString &reason) { fail(reason); }));
 }
 
 void OvSoundFileDecoder::cancel()
 {
-    if (!m_decoder)
-        return;
-    m_decoder->disconnect(this);
-    m_decoder->stop();
-    // A decoder may be inside one of its own signals right now.
-    m_decoder.release()->deleteLater();
+    // Safe from inside the decoder's own callbacks.
+    m_decoder.reset();
+    m_pending = false;
 }
 
-void OvSoundFileDecoder::take(const QAudioBuffer &buffer)
+void OvSoundFileDecoder::take(const OvPcmBlock &block)
 {
     if (!m_decoder)
         return;
-    const QAudioFormat f = buffer.format();
     if (m_channels == 0) {
-        m_channels = f.channelCount();
-        m_rate = f.sampleRate();
+        m_channels = block.channels;
+        m_rate = block.sampleRate;
     }
-    if (f.channelCount() != m_channels || f.sampleRate() != m_rate || m_channels <= 0 || m_rate <= 0) {
+    if (block.channels != m_channels || block.sampleRate != m_rate || m_channels <= 0 || m_rate <= 0) {
         fail(QStringLiteral("the decoder changed its format"));
         return;
     }
-    const int n = buffer.sampleCount();
+    const int n = block.sampleCount;
     if (qint64(m_samples.size()) + n > qint64(kMaxSeconds) * m_rate * m_channels) {
         fail(QStringLiteral("longer than %1 s").arg(kMaxSeconds));
         return;
@@ -72,12 +70,12 @@ void OvSoundFileDecoder::take(const QAudioBuffer &buffer)
     const int old = m_samples.size();
     m_samples.resize(old + n);
     float *out = m_samples.data() + old;
-    if (f.sampleType() == QAudioFormat::SignedInt && f.sampleSize() == 16) {
-        const qint16 *in = buffer.constData<qint16>();
+    if (!block.isFloat && block.sampleBits == 16 && block.byteCount >= n * 2) {
+        const qint16 *in = static_cast<const qint16 *>(block.data);
         for (int i = 0; i < n; ++i)
             out[i] = in[i] / 32768.0f;
-    } else if (f.sampleType() == QAudioFormat::Float && f.sampleSize() == 32) {
-        const float *in = buffer.constData<float>();
+    } else if (block.isFloat && block.sampleBits == 32 && block.byteCount >= n * 4) {
+        const float *in = static_cast<const float *>(block.data);
         for (int i = 0; i < n; ++i)
             out[i] = in[i];
     } else {
@@ -101,7 +99,7 @@ void OvSoundFileDecoder::finish()
 
 void OvSoundFileDecoder::fail(const QString &reason)
 {
-    if (!m_decoder)
+    if (!m_decoder && !m_pending)
         return;
     qWarning() << "vostra: sound file not decoded:" << reason;
     cancel();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QAudioFormat>
-#include <QString>
+#include "IOvMediaBackend.h"
 
 // The one sound format of the engine's channel: 48 kHz mono 16-bit, in 20 ms frames, Opus on the wire.
 struct OvSoundFormat
@@ -16,15 +15,5 @@ struct OvSoundFormat
     // The largest Opus packet of one frame (the codec's own limit).
     static constexpr int kMaxOpusBytes = 1275;
 
-    static QAudioFormat pcmFormat()
-    {
-        QAudioFormat format;
-        format.setSampleRate(kSampleRate);
-        format.setChannelCount(kChannels);
-        format.setSampleSize(16);
-        format.setSampleType(QAudioFormat::SignedInt);
-        format.setByteOrder(QAudioFormat::LittleEndian);
-        format.setCodec(QStringLiteral("audio/pcm"));
-        return format;
-    }
+    static constexpr OvPcmFormat pcmFormat() { return {kSampleRate, kChannels}; }
 };

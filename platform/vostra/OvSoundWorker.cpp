@@ -1,16 +1,15 @@
 #include "OvSoundWorker.h"
 
+#include "IOvMediaBackend.h"
 #include "OvAudioPacket.h"
 #include "OvJitterBuffer.h"
-#include "OvLocalDeviceManager.h"
+#include "OvMediaBackend.h"
 #include "OvOpusDecoder.h"
 #include "OvOpusEncoder.h"
 #include "OvSoundFormat.h"
 #include "OvSoundMix.h"
 
 #include <QCoreApplication>
-#include <QAudioInput>
-#include <QAudioOutput>
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -131,32 +130,23 @@ void OvSoundWorker::shutdown()
 
 void OvSoundWorker::openDevices()
 {
-    const QAudioFormat format = OvSoundFormat::pcmFormat();
+    const OvPcmFormat format = OvSoundFormat::pcmFormat();
     const bool micDevice = m_micSamples.isEmpty();
-    const QAudioDeviceInfo mic = micDevice ? OvLocalDeviceManager::audioDevice(QAudio::AudioInput, m_micName) : QAudioDeviceInfo();
-    if (!mic.isNull() && mic.isFormatSupported(format)) {
-        m_input = std::make_unique<QAudioInput>(mic, format);
+    // Without the media plugin (logged once) both devices fail as devices that did not open.
+    IOvMediaBackend *media = micDevice || !m_tapInstead ? OvMediaBackend::get() : nullptr;
+    if (micDevice && media) {
         // Small blocks, half a frame: a frame is complete at most that long before it is read.
-        m_input->setBufferSize(OvSoundFormat::kFrameBytes / 2);
-        m_inputDevice = m_input->start();
-        if (!m_inputDevice || m_input->error() != QAudio::NoError) {
-            m_inputDevice = nullptr;
-            m_input.reset();
-        }
+        m_input.reset(media->openAudio(OvAudioMode::Input, m_micName, format, OvSoundFormat::kFrameBytes / 2, nullptr, nullptr));
+        m_inputDevice = m_input ? m_input->device() : nullptr;
     }
     if (!m_input && micDevice) {
         qWarning() << "vostra: microphone" << m_micName << "did not open; silence is sent in its place";
         emit deviceFailed(QStringLiteral("microphone %1 did not open").arg(m_micName));
     }
-    const QAudioDeviceInfo speaker = m_tapInstead ? QAudioDeviceInfo() : OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, m_speakerName);
-    if (!speaker.isNull() && speaker.isFormatSupported(format)) {
-        m_output = std::make_unique<QAudioOutput>(speaker, format);
-        m_output->setBufferSize(OvSoundFormat::kFrameBytes * kOutputFrames);
-        m_outputDevice = m_output->start();
-        if (!m_outputDevice || m_output->error() != QAudio::NoError) {
-            m_outputDevice = nullptr;
-            m_output.reset();
-        }
+    if (!m_tapInstead && media) {
+        m_output.reset(media->openAudio(OvAudioMode::Output, m_speakerName, format, OvSoundFormat::kFrameBytes * kOutputFrames,
+                                        nullptr, nullptr));
+        m_outputDevice = m_output ? m_output->device() : nullptr;
     }
     if (!m_output && !m_tapInstead) {
         qWarning() << "vostra: speaker" << m_speakerName << "did not open; the other members are not heard";
@@ -179,40 +169,23 @@ void OvSoundWorker::closeDevices()
         m_tick->stop();
     m_inputDevice = nullptr;
     m_outputDevice = nullptr;
-    if (auto input = std::move(m_input)) {
-        input->stop();
-        input.reset();
-    }
-    if (auto output = std::move(m_output)) {
-        output->stop();
-        output.reset();
-    }
+    m_input.reset();
+    m_output.reset();
 }
-
-namespace {
-// A device that the sound system stopped on its own: its server went away or the device was
-// pulled out. The sound system's plugin then fails on any read or write of the device it handed
-// out, so such a device is not touched again.
-template <typename Device>
-bool hasFailed(const Device &device)
-{
-    return device.state() == QAudio::StoppedState || device.error() == QAudio::FatalError
-        || device.error() == QAudio::OpenError;
-}
-} // namespace
 
 void OvSoundWorker::dropFailedDevices()
 {
-    // The clock takes over from now on, as for a device that did not open.
+    // A device that the sound system stopped on its own fails on any read or write: it is not
+    // touched again, and the clock takes over from now on, as for a device that did not open.
     const qint64 due = m_clock.elapsed() / OvSoundFormat::kFrameMs;
-    if (m_input && hasFailed(*m_input)) {
+    if (m_input && m_input->hasFailed()) {
         qWarning() << "vostra: microphone" << m_micName << "stopped; silence is sent in its place";
         m_inputDevice = nullptr;
         m_input.reset();
         m_inputFramesDue = due;
         emit deviceFailed(QStringLiteral("microphone %1 stopped").arg(m_micName));
     }
-    if (m_output && hasFailed(*m_output)) {
+    if (m_output && m_output->hasFailed()) {
         qWarning() << "vostra: speaker" << m_speakerName << "stopped; the other members are not heard";
         m_outputDevice = nullptr;
         m_output.reset();

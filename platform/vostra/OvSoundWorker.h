@@ -3,7 +3,6 @@
 #include "OvAudioPacket.h"
 #include "OvSoundEngine.h"
 
-#include <QAudioDeviceInfo>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -15,11 +14,10 @@
 #include <atomic>
 #include <memory>
 
+class IOvAudioStream;
 class OvJitterBuffer;
 class OvOpusDecoder;
 class OvOpusEncoder;
-class QAudioInput;
-class QAudioOutput;
 class QIODevice;
 class QTimer;
 
@@ -108,9 +106,9 @@ private:
     int m_volume = 100;
 
     QTimer *m_tick = nullptr;
-    std::unique_ptr<QAudioInput> m_input;
+    std::unique_ptr<IOvAudioStream> m_input;
     QIODevice *m_inputDevice = nullptr;
-    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<IOvAudioStream> m_output;
     QIODevice *m_outputDevice = nullptr;
     // Stands in for a device that did not open, so frames still go out and come in at their pace.
     QElapsedTimer m_clock;

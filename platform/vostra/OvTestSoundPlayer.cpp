@@ -1,8 +1,9 @@
 #include "OvTestSoundPlayer.h"
 
-#include <QAudioDecoder>
-#include <QAudioOutput>
+#include "OvMediaBackend.h"
+
 #include <QFileInfo>
+#include <QIODevice>
 #include <QtDebug>
 
 #include <cstring>
@@ -50,22 +51,10 @@ OvTestSoundPlayer::~OvTestSoundPlayer()
     stop();
 }
 
-QAudioFormat OvTestSoundPlayer::playFormat()
-{
-    QAudioFormat format;
-    format.setSampleRate(44100);
-    format.setChannelCount(2);
-    format.setSampleSize(16);
-    format.setSampleType(QAudioFormat::SignedInt);
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    return format;
-}
-
-void OvTestSoundPlayer::play(const QString &path, const QAudioDeviceInfo &device)
+void OvTestSoundPlayer::play(const QString &path, const QString &device)
 {
     stop();
-    if (device.isNull()) {
+    if (device.isEmpty()) {
         fail(QStringLiteral("no speaker"));
         return;
     }
@@ -73,25 +62,27 @@ void OvTestSoundPlayer::play(const QString &path, const QAudioDeviceInfo &device
         fail(QStringLiteral("no such file: %1").arg(path));
         return;
     }
+    IOvMediaBackend *media = OvMediaBackend::get();
+    if (!media) {
+        fail(QStringLiteral("no media plugin"));
+        return;
+    }
     m_active = true;
     m_device = device;
     m_pcm.clear();
-    m_decoder = std::make_unique<QAudioDecoder>();
-    m_decoder->setAudioFormat(playFormat());
-    m_decoder->setSourceFilename(path);
-    connect(m_decoder.get(), &QAudioDecoder::bufferReady, this, [this]() {
-        const QAudioBuffer buffer = m_decoder->read();
-        if (buffer.format() != playFormat()) {
-            // The decoder would not convert: playing these bytes as our format would be noise.
-            fail(QStringLiteral("decoder gave another format"));
-            return;
-        }
-        m_pcm.append(buffer.constData<char>(), buffer.byteCount());
-    });
-    connect(m_decoder.get(), &QAudioDecoder::finished, this, &OvTestSoundPlayer::startOutput);
-    connect(m_decoder.get(), QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error), this,
-            [this]() { fail(QStringLiteral("cannot decode: %1").arg(m_decoder->errorString())); });
-    m_decoder->start();
+    m_decoder.reset(media->decodeFile(
+        path, playFormat(), this,
+        [this](const OvPcmBlock &block) {
+            const OvPcmFormat want = playFormat();
+            if (block.sampleRate != want.sampleRate || block.channels != want.channels || block.sampleBits != 16 || block.isFloat) {
+                // The decoder would not convert: playing these bytes as our format would be noise.
+                fail(QStringLiteral("decoder gave another format"));
+                return;
+            }
+            m_pcm.append(static_cast<const char *>(block.data), block.byteCount);
+        },
+        [this]() { startOutput(); },
+        [this](const QString &reason) { fail(QStringLiteral("cannot decode: %1").arg(reason)); }));
 }
 
 void OvTestSoundPlayer::startOutput()
@@ -99,7 +90,7 @@ void OvTestSoundPlayer::startOutput()
     if (!m_active || m_output)
         return;
     // Whole frames only, or the loop would swap the channels on each turn.
-    const int frameBytes = playFormat().bytesPerFrame();
+    const int frameBytes = playFormat().channels * 2;
     m_pcm.truncate(m_pcm.size() - m_pcm.size() % frameBytes);
     if (m_pcm.isEmpty()) {
         fail(QStringLiteral("the file holds no sound"));
@@ -107,10 +98,11 @@ void OvTestSoundPlayer::startOutput()
     }
     m_loop = std::make_unique<Loop>(m_pcm);
     m_loop->open(QIODevice::ReadOnly);
-    m_output = std::make_unique<QAudioOutput>(m_device, playFormat());
-    m_output->start(m_loop.get());
-    if (m_output->error() != QAudio::NoError) {
-        fail(QStringLiteral("speaker %1 did not open").arg(m_device.deviceName()));
+    IOvMediaBackend *media = OvMediaBackend::get();
+    QString error;
+    m_output.reset(media ? media->openAudio(OvAudioMode::Output, m_device, playFormat(), 0, m_loop.get(), &error) : nullptr);
+    if (!m_output) {
+        fail(QStringLiteral("speaker %1 did not open").arg(m_device));
         return;
     }
 }
@@ -125,16 +117,9 @@ void OvTestSoundPlayer::fail(const QString &reason)
 void OvTestSoundPlayer::stop()
 {
     m_active = false;
-    if (m_decoder) {
-        m_decoder->disconnect(this);
-        m_decoder->stop();
-        // A decoder may be inside one of its own signals right now.
-        m_decoder.release()->deleteLater();
-    }
-    if (m_output) {
-        m_output->stop();
-        m_output.reset();
-    }
+    // Safe from inside the decoder's own callbacks.
+    m_decoder.reset();
+    m_output.reset();
     m_loop.reset();
     m_pcm.clear();
 }
@@ -151,5 +136,5 @@ qint64 OvTestSoundPlayer::processedUSecs() const
 
 QString OvTestSoundPlayer::deviceName() const
 {
-    return m_active ? m_device.deviceName() : QString();
+    return m_active ? m_device : QString();
 }

@@ -93,7 +93,7 @@ void tst_device_e2e::walkWizard(OrvelDeviceDetectWidget *wizard)
     connect(&monitor, &OvMicLevelMeter::levelMeasured, this, [&heard](int level) { heard << level; });
     for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
         if (info.deviceName() == QLatin1String("tarvo_speaker.monitor"))
-            QVERIFY(monitor.start(info));
+            QVERIFY(monitor.start(info.deviceName()));
     }
     QVERIFY(monitor.isRunning());
     QCOMPARE(wizard->findChild<QComboBox *>("audioCombox")->currentData().toString(), QStringLiteral("tarvo_speaker"));

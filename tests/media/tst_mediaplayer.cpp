@@ -1,6 +1,7 @@
-// The class-video player with the real QMediaPlayer and GStreamer, offscreen, beside a private
-// sound server: where a video is played from, the window's life (SHOW_MEDIA, message 503, the end
-// of the video, the user closing it), who may control it, and what it refuses to open.
+// The class-video player with the real QMediaPlayer (in the media plugin) and GStreamer, offscreen,
+// beside a private sound server: where a video is played from, the window's life (SHOW_MEDIA,
+// message 503, the end of the video, the user closing it), who may control it, and what it refuses
+// to open.
 #include "MediaFixture.h"
 
 #include "app/OrvelEvents.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QSlider>
-#include <QVideoWidget>
 
 namespace {
 constexpr double kHeard = 1500;
@@ -68,8 +68,8 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeout) {
-            QMediaPlayer *p = controller->player();
-            if (p && p->state() == QMediaPlayer::PlayingState && p->position() > ms)
+            OvMediaPlayer *p = controller->player();
+            if (p && p->state() == OvMediaPlayer::PlayingState && p->position() > ms)
                 return true;
             QTest::qWait(50);
         }
@@ -132,7 +132,7 @@ void tst_mediaplayer::playsFromCacheMainOrBackup()
     QCOMPARE(controller->player()->parent(), window);
     QVERIFY(playsPast(800));
 
-    const QUrl played = controller->player()->media().request().url();
+    const QUrl played = controller->player()->media();
     if (cached)
         QCOMPARE(played, QUrl::fromLocalFile(v1.localPath));
     else
@@ -154,11 +154,11 @@ void tst_mediaplayer::emptyIdCloses()
 {
     show(QStringLiteral("v1"));
     QPointer<OrvelMediaPlayView> window = controller->window();
-    QPointer<QMediaPlayer> player = controller->player();
+    QPointer<OvMediaPlayer> player = controller->player();
     QVERIFY(playsPast(300));
     show(QString());
     QVERIFY(!controller->window());
-    QCOMPARE(player->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(player->state(), OvMediaPlayer::StoppedState);
     QVERIFY(!window->isVisible());
     QCOMPARE(windowCount(), 0);
     QVERIFY(!window);
@@ -183,7 +183,7 @@ void tst_mediaplayer::secondVideoLeavesOneWindow()
     };
     play(QStringLiteral("v1"));
     QPointer<OrvelMediaPlayView> first = controller->window();
-    QPointer<QMediaPlayer> firstPlayer = controller->player();
+    QPointer<OvMediaPlayer> firstPlayer = controller->player();
     QVERIFY(playsPast(300));
     play(QStringLiteral("v2"));
     QVERIFY(controller->window() && controller->window() != first);
@@ -191,7 +191,7 @@ void tst_mediaplayer::secondVideoLeavesOneWindow()
     QVERIFY(!first && !firstPlayer);
     QCOMPARE(controller->currentVideoId(), QStringLiteral("v2"));
     QVERIFY(playsPast(300));
-    QCOMPARE(controller->player()->media().request().url(), QUrl(f.mainUrl("video-7001-2.mp4")));
+    QCOMPARE(controller->player()->media(), QUrl(f.mainUrl("video-7001-2.mp4")));
 }
 
 void tst_mediaplayer::controlMessages_data()
@@ -221,23 +221,23 @@ void tst_mediaplayer::controlMessages()
     if (!obeyed)
         show(QStringLiteral("v1")); // the others' messages must leave this one alone
     QVERIFY(playsPast(500));
-    QMediaPlayer *player = controller->player();
+    OvMediaPlayer *player = controller->player();
 
     // Pause holds the position; resume goes on from there.
     controller->onRcvMessage(OrvelMessageType::IM_MEDIA_CONTROL, control(2), from);
     if (obeyed) {
-        QCOMPARE(player->state(), QMediaPlayer::PausedState);
+        QCOMPARE(player->state(), OvMediaPlayer::PausedState);
         const qint64 held = player->position();
         QTest::qWait(600);
         QVERIFY(qAbs(player->position() - held) < 100);
         controller->onRcvMessage(OrvelMessageType::IM_MEDIA_CONTROL, control(3), from);
         QVERIFY(playsPast(held + 300));
     } else {
-        QCOMPARE(player->state(), QMediaPlayer::PlayingState);
+        QCOMPARE(player->state(), OvMediaPlayer::PlayingState);
     }
     // An unknown type changes nothing.
     controller->onRcvMessage(OrvelMessageType::IM_MEDIA_CONTROL, control(7), from);
-    QCOMPARE(player->state(), QMediaPlayer::PlayingState);
+    QCOMPARE(player->state(), OvMediaPlayer::PlayingState);
 
     controller->onRcvMessage(OrvelMessageType::IM_MEDIA_CONTROL, control(4), from);
     QCOMPARE(bool(controller->window()), !obeyed);
@@ -272,9 +272,9 @@ void tst_mediaplayer::refusesWhatIsNotWebOrCache()
 
     show(QStringLiteral("v1"));
     QVERIFY(controller->window()); // opens, and shows nothing
-    QVERIFY(controller->player()->media().isNull());
+    QVERIFY(controller->player()->media().isEmpty());
     QTest::qWait(500);
-    QCOMPARE(controller->player()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(controller->player()->state(), OvMediaPlayer::StoppedState);
     QCOMPARE(controller->player()->position(), 0);
 
     // Only plain paths inside the video folder and web addresses are playable.
@@ -292,7 +292,7 @@ void tst_mediaplayer::endOfVideoClosesUserCloseDoesNot()
     QPointer<OrvelMediaPlayView> closedByUser = controller->window();
     QVERIFY(playsPast(300));
     closedByUser->close();
-    QCOMPARE(controller->player()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(controller->player()->state(), OvMediaPlayer::StoppedState);
     QTest::qWait(300);
     QCOMPARE(windowCount(), 1);
     QCOMPARE(controller->window(), closedByUser.data());

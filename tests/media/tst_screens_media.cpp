@@ -106,7 +106,7 @@ void tst_screens_media::screens()
     OrvelEvents::dispatch(OrvelEvents::SHOW_MEDIA, QStringLiteral("v3"));
     QVERIFY(player->window());
     QVERIFY(QTest::qWaitForWindowExposed(player->window()));
-    QTRY_VERIFY_WITH_TIMEOUT(player->player()->state() == QMediaPlayer::PlayingState && player->player()->position() > 1000, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(player->player()->state() == OvMediaPlayer::PlayingState && player->player()->position() > 1000, 20000);
     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
     save(screen, QStringLiteral("media_window_") + suffix);
     // The bars: many strongly coloured, distinct colours across the middle of the screen.

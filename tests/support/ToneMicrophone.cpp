@@ -72,7 +72,7 @@ bool ToneMicrophone::start(double frequency, double amplitude)
     file.append(wav);
     TestSupport::writeFile(path + QStringLiteral(".wav"), file);
     m_player = std::make_unique<OvTestSoundPlayer>();
-    m_player->play(path + QStringLiteral(".wav"), OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, feed));
+    m_player->play(path + QStringLiteral(".wav"), OvLocalDeviceManager::audioDevice(OvAudioMode::Output, feed));
     if (!QTest::qWaitFor([this]() { return m_player->processedUSecs() > 0 || !m_player->isActive(); }, 10000)
         || !m_player->isActive()) {
         m_error = QStringLiteral("the tone did not start");

@@ -73,7 +73,7 @@ struct MonitorProbe {
         QObject::connect(&meter, &OvMicLevelMeter::levelMeasured, [this](int level) { levels << level; });
         for (const QAudioDeviceInfo &info : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
             if (info.deviceName() == kSpeaker + QStringLiteral(".monitor"))
-                return meter.start(info);
+                return meter.start(info.deviceName());
         }
         return false;
     }
@@ -306,7 +306,7 @@ void TestVostraDevices::testSoundFailures()
         QVERIFY(!TestSupport::writeFile(path, content).isEmpty());
     OvTestSoundPlayer player;
     QSignalSpy failed(&player, &OvTestSoundPlayer::failed);
-    player.play(path, OvLocalDeviceManager::audioDevice(QAudio::AudioOutput, kSpeaker));
+    player.play(path, OvLocalDeviceManager::audioDevice(OvAudioMode::Output, kSpeaker));
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
     QVERIFY(!player.isActive());
     QCOMPARE(player.processedUSecs(), 0);

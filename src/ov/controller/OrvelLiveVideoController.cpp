@@ -22,7 +22,9 @@
 #include "view/class/normal/video/OrvelLiveVideoSignals.h"
 #include "view/class/normal/video/OrvelLiveVideoView.h"
 
+#include "IOvMediaBackend.h"
 #include "OvLiveEngineManager.h"
+#include "OvMediaBackend.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,7 +33,6 @@
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QSound>
 #include <QTimer>
 #include <QWidget>
 
@@ -639,8 +640,8 @@ void OrvelLiveVideoController::playJoinSound()
     const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/audioTest/io.wav");
     if (soundPlayer())
         soundPlayer()(path);
-    else
-        QSound::play(path);
+    else if (IOvMediaBackend *media = OvMediaBackend::get())
+        media->playSound(path);
 }
 
 // ---- tile buttons ---------------------------------------------------------------------------

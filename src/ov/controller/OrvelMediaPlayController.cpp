@@ -106,16 +106,13 @@ void OrvelMediaPlayController::setupView(IOrvelView *bound)
     if (!window)
         return;
     m_window = window;
-    // One player per window, owned by it.
-    auto *player = new QMediaPlayer(window);
+    // One player per window, owned by it, with its picture (the media plugin's, loaded now).
+    auto *player = new OvMediaPlayer(window, window);
     m_player = player;
-    window->createVideoOutput();
-    player->setVideoOutput(window->videoOutput());
-    connect(player, &QMediaPlayer::positionChanged, this, &OrvelMediaPlayController::onPositionChanged);
-    connect(player, &QMediaPlayer::durationChanged, this, &OrvelMediaPlayController::onDurationChanged);
-    connect(player, &QMediaPlayer::mediaStatusChanged, this, &OrvelMediaPlayController::onMediaStatusChanged);
-    connect(player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-            [player](QMediaPlayer::Error error) { qWarning() << "media player error" << error << player->errorString(); });
+    window->setVideoOutput(player->videoWidget());
+    connect(player, &OvMediaPlayer::positionChanged, this, &OrvelMediaPlayController::onPositionChanged);
+    connect(player, &OvMediaPlayer::durationChanged, this, &OrvelMediaPlayController::onDurationChanged);
+    connect(player, &OvMediaPlayer::endOfMedia, this, &OrvelMediaPlayController::onEndOfMedia);
 }
 
 void OrvelMediaPlayController::releaseView()
@@ -146,7 +143,7 @@ void OrvelMediaPlayController::setFile(const QString &path)
     if (url.isEmpty()) {
         if (!path.isEmpty())
             qWarning() << "media: refused to open a video that is neither http(s) nor in the video folder";
-        m_player->setMedia(QMediaContent());
+        m_player->setMedia(QUrl());
         return;
     }
     qInfo() << "media: open" << (url.isLocalFile() ? QStringLiteral("cached file") : url.host() + url.path());
@@ -155,7 +152,7 @@ void OrvelMediaPlayController::setFile(const QString &path)
 
 void OrvelMediaPlayController::play()
 {
-    if (m_player && !m_player->media().isNull())
+    if (m_player && !m_player->media().isEmpty())
         m_player->play();
 }
 
@@ -167,7 +164,7 @@ void OrvelMediaPlayController::pause()
 
 void OrvelMediaPlayController::resume()
 {
-    if (m_player && !m_player->media().isNull())
+    if (m_player && !m_player->media().isEmpty())
         m_player->play();
 }
 
@@ -191,11 +188,10 @@ void OrvelMediaPlayController::onDurationChanged(qint64 duration)
         m_window->setSliderMaximum(int(qMin<qint64>(duration, INT_MAX)));
 }
 
-void OrvelMediaPlayController::onMediaStatusChanged(QMediaPlayer::MediaStatus status)
+void OrvelMediaPlayController::onEndOfMedia()
 {
-    // Only a video played to its end closes the window; stop() leaves the status at
-    // LoadedMedia, so a stop never counts as an end.
-    if (status != QMediaPlayer::EndOfMedia || !m_window || sender() != m_player)
+    // Only a video played to its end closes the window; a stop never counts as an end.
+    if (!m_window || sender() != m_player)
         return;
     qInfo() << "media: video" << m_currentVideoId << "played to its end";
     closeWindow();

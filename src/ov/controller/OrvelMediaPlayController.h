@@ -3,7 +3,8 @@
 #include "controller/OrvelController.h"
 #include "utils/OrvelViewIds.h"
 
-#include <QMediaPlayer>
+#include "OvMediaPlayer.h"
+
 #include <QPointer>
 
 class NxAny;
@@ -43,21 +44,21 @@ public:
     void resume();
 
     OrvelMediaPlayView *window() const;
-    QMediaPlayer *player() const { return m_player; }
+    OvMediaPlayer *player() const { return m_player; }
     QString currentVideoId() const { return m_currentVideoId; }
 
 public slots:
     void stop();
     void onPositionChanged(qint64 position);
     void onDurationChanged(qint64 duration);
-    void onMediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void onEndOfMedia();
 
 private:
     void onShowMedia(const QString &event, const NxAny &data);
     // Stops the player and closes and deletes the window (with its player), if there is one.
     void closeWindow();
 
-    QPointer<QMediaPlayer> m_player;
+    QPointer<OvMediaPlayer> m_player;
     QPointer<OrvelMediaPlayView> m_window;
     QString m_currentVideoId;
 };

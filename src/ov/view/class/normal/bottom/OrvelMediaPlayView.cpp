@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 
 OrvelMediaPlayView::OrvelMediaPlayView(QWidget *parent)
     : QWidget(parent)
@@ -70,13 +69,13 @@ void OrvelMediaPlayView::setFilePath(const QString &path)
     m_filePath = path;
 }
 
-void OrvelMediaPlayView::createVideoOutput()
+void OrvelMediaPlayView::setVideoOutput(QWidget *output)
 {
-    if (m_videoOutput)
+    if (m_videoOutput || !output)
         return;
-    m_videoOutput = new QVideoWidget(this);
+    m_videoOutput = output;
+    m_videoOutput->setParent(this);
     m_videoOutput->setObjectName(QStringLiteral("videoOutput"));
-    m_videoOutput->setAspectRatioMode(Qt::KeepAspectRatio);
 }
 
 void OrvelMediaPlayView::startPlay()

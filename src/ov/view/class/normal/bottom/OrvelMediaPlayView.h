@@ -10,7 +10,6 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class QVBoxLayout;
-class QVideoWidget;
 
 // The class-video window: frameless, shown maximised over the class window, only the picture.
 // Its controller plays into the video output that the window creates when it binds. The control
@@ -34,8 +33,9 @@ public:
     void showPosition(qint64 positionMs);
     static QString formatPosition(qint64 positionMs);
 
-    void createVideoOutput();
-    QVideoWidget *videoOutput() const { return m_videoOutput; }
+    // The player's picture, taken into the window (once).
+    void setVideoOutput(QWidget *output);
+    QWidget *videoOutput() const { return m_videoOutput; }
 
     QSlider *slider() const { return m_slider; }
     QPushButton *playButton() const { return m_btnPlayPause; }
@@ -60,6 +60,6 @@ private:
     QPushButton *m_btnPlayPause = nullptr;
     QSlider *m_slider = nullptr;
     QLabel *m_lblPosition = nullptr;
-    QVideoWidget *m_videoOutput = nullptr;
+    QWidget *m_videoOutput = nullptr;
     QString m_filePath;
 };
