@@ -125,6 +125,8 @@ private slots:
                 || true); // optional beside the program
         QVERIFY(QFile::copy(TestSupport::binaryDir() + "/bin/tarvo", root + "/2.0.4.0/tarvo"));
         QFile::setPermissions(root + "/2.0.4.0/tarvo", QFile::permissions(TestSupport::binaryDir() + "/bin/tarvo"));
+        // Its sound devices come with the media plugin beside it.
+        QVERIFY(QFile::copy(TestSupport::binaryDir() + "/bin/libtarvo_media.so", root + "/2.0.4.0/libtarvo_media.so"));
         // The package: the same build, signed as 2.0.5.0 by this test's publisher.
         const QString key = TestSupport::testTmpDir() + "/publisher.key";
         const QString publicKey = runTool({"keygen", key});
