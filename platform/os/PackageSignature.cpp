@@ -1,23 +1,22 @@
 #include "PackageSignature.h"
 
-#include <QFile>
+#include "SodiumLibrary.h"
 
-#include <sodium.h>
+#include <QFile>
 
 namespace {
 constexpr qint64 kChunk = 1 << 20;
 
 bool sodiumReady()
 {
-    static const bool ok = sodium_init() >= 0;
-    return ok;
+    return SodiumLibrary::get() != nullptr;
 }
 
 // Feeds the version line and the file into the state; false when the file cannot be read whole.
 bool hashInto(crypto_sign_state *state, const QString &path, const QString &version)
 {
     const QByteArray line = PackageSignature::versionLine(version);
-    crypto_sign_update(state, reinterpret_cast<const unsigned char *>(line.constData()), line.size());
+    SodiumLibrary::get()->crypto_sign_update(state, reinterpret_cast<const unsigned char *>(line.constData()), line.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -28,7 +27,7 @@ bool hashInto(crypto_sign_state *state, const QString &path, const QString &vers
             return false;
         if (n == 0)
             return file.atEnd();
-        crypto_sign_update(state, reinterpret_cast<const unsigned char *>(buffer.constData()),
+        SodiumLibrary::get()->crypto_sign_update(state, reinterpret_cast<const unsigned char *>(buffer.constData()),
                            static_cast<unsigned long long>(n));
     }
 }
@@ -65,12 +64,12 @@ PackageSignature::Result PackageSignature::verifyFile(const QString &packagePath
         if (key.size() != kPublicKeyBytes)
             continue;
         crypto_sign_state state;
-        crypto_sign_init(&state);
+        SodiumLibrary::get()->crypto_sign_init(&state);
         if (!hashInto(&state, packagePath, version))
             return Result::Unreadable;
         // final_verify takes a non-const pointer to the signature in older libsodium headers.
         QByteArray sig = signature;
-        if (crypto_sign_final_verify(&state, reinterpret_cast<unsigned char *>(sig.data()),
+        if (SodiumLibrary::get()->crypto_sign_final_verify(&state, reinterpret_cast<unsigned char *>(sig.data()),
                                      reinterpret_cast<const unsigned char *>(key.constData())) == 0)
             return Result::Valid;
     }
@@ -83,7 +82,7 @@ bool PackageSignature::generateKeyPair(QByteArray *publicKey, QByteArray *secret
         return false;
     publicKey->resize(kPublicKeyBytes);
     secretKey->resize(kSecretKeyBytes);
-    return crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey->data()),
+    return SodiumLibrary::get()->crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey->data()),
                                reinterpret_cast<unsigned char *>(secretKey->data())) == 0;
 }
 
@@ -92,11 +91,11 @@ QByteArray PackageSignature::signFile(const QString &packagePath, const QString 
     if (!sodiumReady() || secretKey.size() != kSecretKeyBytes)
         return {};
     crypto_sign_state state;
-    crypto_sign_init(&state);
+    SodiumLibrary::get()->crypto_sign_init(&state);
     if (!hashInto(&state, packagePath, version))
         return {};
     QByteArray sig(kSignatureBytes, Qt::Uninitialized);
-    if (crypto_sign_final_create(&state, reinterpret_cast<unsigned char *>(sig.data()), nullptr,
+    if (SodiumLibrary::get()->crypto_sign_final_create(&state, reinterpret_cast<unsigned char *>(sig.data()), nullptr,
                                  reinterpret_cast<const unsigned char *>(secretKey.constData())) != 0)
         return {};
     return sig;

@@ -1,13 +1,21 @@
 #include "UserDataProtection.h"
 
 #include "SecretKeyStore.h"
+#include "SodiumLibrary.h"
 
 #include <QObject>
 
-#include <sodium.h>
+#include <cstring>
 
 namespace {
 const QByteArray kMagic = QByteArrayLiteral("TVP1");
+
+// Keys and plain texts are wiped where they are let go.
+void wipe(QByteArray &data)
+{
+    if (!data.isEmpty())
+        explicit_bzero(data.data(), size_t(data.size()));
+}
 
 bool isProtectedForm(const QByteArray &data)
 {
@@ -21,24 +29,27 @@ UserDataProtection::UserDataProtection(std::shared_ptr<SecretKeyStore> store, co
     , m_keyName(keyName)
     , m_answers(std::make_unique<QObject>())
 {
-    if (sodium_init() < 0)
-        m_store.reset(); // no working random source: refuse to protect anything
+}
+
+bool UserDataProtection::usable() const
+{
+    // Without libsodium (or a working random source) nothing is protected, as without a store.
+    return m_store && SodiumLibrary::get();
 }
 
 UserDataProtection::~UserDataProtection()
 {
     m_answers.reset();
     for (Waiting &waiting : m_waiting)
-        sodium_memzero(waiting.data.data(), size_t(waiting.data.size()));
-    if (!m_key.isEmpty())
-        sodium_memzero(m_key.data(), size_t(m_key.size()));
+        wipe(waiting.data);
+    wipe(m_key);
 }
 
 bool UserDataProtection::loadKey(bool create, QString *error)
 {
     if (m_key.size() == int(crypto_secretbox_KEYBYTES))
         return true;
-    if (!m_store) {
+    if (!usable()) {
         if (error)
             *error = QStringLiteral("no secret store");
         return false;
@@ -63,10 +74,10 @@ bool UserDataProtection::loadKey(bool create, QString *error)
         return false;
     }
     key.resize(int(crypto_secretbox_KEYBYTES));
-    randombytes_buf(key.data(), size_t(key.size()));
+    SodiumLibrary::get()->randombytes_buf(key.data(), size_t(key.size()));
     status = m_store->writeKey(m_keyName, key, &storeError);
     if (status != SecretKeyStore::Status::Ok) {
-        sodium_memzero(key.data(), size_t(key.size()));
+        wipe(key);
         if (error)
             *error = storeError;
         return false;
@@ -81,9 +92,10 @@ QByteArray UserDataProtection::seal(const QByteArray &plain) const
                    Qt::Uninitialized);
     memcpy(out.data(), kMagic.constData(), size_t(kMagic.size()));
     auto *nonce = reinterpret_cast<unsigned char *>(out.data() + kMagic.size());
-    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    const SodiumLibrary *sodium = SodiumLibrary::get(); // loaded: the key was made or read with it
+    sodium->randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
-    crypto_secretbox_easy(cipher, reinterpret_cast<const unsigned char *>(plain.constData()),
+    sodium->crypto_secretbox_easy(cipher, reinterpret_cast<const unsigned char *>(plain.constData()),
                           static_cast<unsigned long long>(plain.size()), nonce,
                           reinterpret_cast<const unsigned char *>(m_key.constData()));
     return out;
@@ -103,7 +115,7 @@ void UserDataProtection::protectAsync(const QByteArray &plain, QObject *context,
         done(true, seal(plain), QString());
         return;
     }
-    if (!m_store) {
+    if (!usable()) {
         done(false, QByteArray(), QStringLiteral("no secret store"));
         return;
     }
@@ -119,13 +131,12 @@ void UserDataProtection::protectAsync(const QByteArray &plain, QObject *context,
 void UserDataProtection::unprotectAsync(const QByteArray &protectedData, QObject *context, Opened done)
 {
     // Answered at once when no store needs asking.
-    if (!isProtectedForm(protectedData) || m_key.size() == int(crypto_secretbox_KEYBYTES) || !m_store) {
+    if (!isProtectedForm(protectedData) || m_key.size() == int(crypto_secretbox_KEYBYTES) || !usable()) {
         QByteArray plain;
         QString error;
         const bool ok = unprotect(protectedData, &plain, &error);
         done(ok, plain, error);
-        if (!plain.isEmpty())
-            sodium_memzero(plain.data(), size_t(plain.size()));
+        wipe(plain);
         return;
     }
     askForKey({false, protectedData, QPointer<QObject>(context),
@@ -138,8 +149,7 @@ void UserDataProtection::unprotectAsync(const QByteArray &protectedData, QObject
                    QString why;
                    const bool ok = open(data, &plain, &why);
                    done(ok, plain, why);
-                   if (!plain.isEmpty())
-                       sodium_memzero(plain.data(), size_t(plain.size()));
+                   wipe(plain);
                }});
 }
 
@@ -184,12 +194,12 @@ void UserDataProtection::onKeyRead(int statusValue, const QByteArray &key, const
         return;
     }
     QByteArray fresh(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
-    randombytes_buf(fresh.data(), size_t(fresh.size()));
+    SodiumLibrary::get()->randombytes_buf(fresh.data(), size_t(fresh.size()));
     m_store->writeKeyAsync(m_keyName, fresh, m_answers.get(),
                            [this, fresh](SecretKeyStore::Status written, const QByteArray &, const QString &why) mutable {
                                if (written == SecretKeyStore::Status::Ok)
                                    m_key = fresh;
-                               sodium_memzero(fresh.data(), size_t(fresh.size()));
+                               wipe(fresh);
                                finishWaiting(written == SecretKeyStore::Status::Ok, why);
                            });
 }
@@ -207,8 +217,7 @@ void UserDataProtection::finish(std::vector<Waiting> &waiting, bool keyReady, co
     for (Waiting &entry : waiting) {
         if (entry.context)
             entry.run(keyReady, entry.data, error);
-        if (!entry.data.isEmpty())
-            sodium_memzero(entry.data.data(), size_t(entry.data.size()));
+        wipe(entry.data);
     }
 }
 
@@ -236,7 +245,7 @@ bool UserDataProtection::open(const QByteArray &protectedData, QByteArray *plain
     const auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
     const auto cipherSize = static_cast<unsigned long long>(protectedData.size() - header);
     QByteArray out(int(cipherSize - crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), cipher, cipherSize, nonce,
+    if (SodiumLibrary::get()->crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), cipher, cipherSize, nonce,
                                    reinterpret_cast<const unsigned char *>(m_key.constData()))
         != 0) {
         if (error)

@@ -53,6 +53,7 @@ private:
         std::function<void(bool keyReady, const QByteArray &data, const QString &error)> run;
     };
 
+    bool usable() const;
     bool loadKey(bool create, QString *error);
     QByteArray seal(const QByteArray &plain) const;
     bool open(const QByteArray &protectedData, QByteArray *plain, QString *error) const;

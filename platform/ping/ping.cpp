@@ -1,5 +1,6 @@
 #include "ping.h"
 #include "PingToolOutput.h"
+#include "SystemLibrary.h"
 
 #include <oping.h>
 
@@ -30,6 +31,41 @@ const int kIntervalMs = 1000;  // between two echo requests, as the ping tool do
 const char *const kToolPaths[] = {"/usr/bin/ping", "/bin/ping"};
 
 enum Backend { Auto, Icmp, Tool };
+
+// liboping, loaded with the first ICMP series rather than linked into the program. The functions
+// keep the names and types of <oping.h>.
+struct OpingLibrary
+{
+    decltype(&::ping_construct) ping_construct = nullptr;
+    decltype(&::ping_destroy) ping_destroy = nullptr;
+    decltype(&::ping_setopt) ping_setopt = nullptr;
+    decltype(&::ping_host_add) ping_host_add = nullptr;
+    decltype(&::ping_send) ping_send = nullptr;
+    decltype(&::ping_iterator_get) ping_iterator_get = nullptr;
+    decltype(&::ping_iterator_next) ping_iterator_next = nullptr;
+    decltype(&::ping_iterator_get_info) ping_iterator_get_info = nullptr;
+
+    // Null, with the reason logged once, when it cannot be loaded: the ping tool is used then.
+    static const OpingLibrary *get()
+    {
+        static const OpingLibrary *const library = [] {
+            auto *lib = new OpingLibrary;
+            if (SystemLibrary::load("ping:", "oping", 0,
+                                    {pluginEntry("ping_construct", lib->ping_construct),
+                                     pluginEntry("ping_destroy", lib->ping_destroy),
+                                     pluginEntry("ping_setopt", lib->ping_setopt),
+                                     pluginEntry("ping_host_add", lib->ping_host_add),
+                                     pluginEntry("ping_send", lib->ping_send),
+                                     pluginEntry("ping_iterator_get", lib->ping_iterator_get),
+                                     pluginEntry("ping_iterator_next", lib->ping_iterator_next),
+                                     pluginEntry("ping_iterator_get_info", lib->ping_iterator_get_info)}))
+                return static_cast<const OpingLibrary *>(lib);
+            delete lib;
+            return static_cast<const OpingLibrary *>(nullptr);
+        }();
+        return library;
+    }
+};
 
 Backend backendFromEnvironment()
 {
@@ -164,23 +200,26 @@ bool PingInstanceImpl::waitInterval(int ms)
 
 bool PingInstanceImpl::runIcmp(PingReplyCallback callback, const void *context)
 {
-    pingobj_t *obj = ping_construct();
+    const OpingLibrary *const op = OpingLibrary::get();
+    if (!op)
+        return false;
+    pingobj_t *obj = op->ping_construct();
     if (!obj)
         return false;
     double timeout = m_timeoutMs / 1000.0;
     int af = m_family;
-    ping_setopt(obj, PING_OPT_TIMEOUT, &timeout);
-    ping_setopt(obj, PING_OPT_AF, &af);
-    if (ping_host_add(obj, m_address.c_str()) != 0) {
-        ping_destroy(obj);
+    op->ping_setopt(obj, PING_OPT_TIMEOUT, &timeout);
+    op->ping_setopt(obj, PING_OPT_AF, &af);
+    if (op->ping_host_add(obj, m_address.c_str()) != 0) {
+        op->ping_destroy(obj);
         return false;
     }
     for (int i = 0; i < m_count; ++i) {
         auto sent = std::chrono::steady_clock::now();
-        int replies = ping_send(obj);
+        int replies = op->ping_send(obj);
         if (replies < 0) {
             // No right to raw sockets: only the first send can tell; let the tool take over.
-            ping_destroy(obj);
+            op->ping_destroy(obj);
             if (i == 0)
                 return false;
             for (; i < m_count; ++i)
@@ -189,9 +228,9 @@ bool PingInstanceImpl::runIcmp(PingReplyCallback callback, const void *context)
             return true;
         }
         double latency = -1.0;
-        for (pingobj_iter_t *it = ping_iterator_get(obj); it; it = ping_iterator_next(it)) {
+        for (pingobj_iter_t *it = op->ping_iterator_get(obj); it; it = op->ping_iterator_next(it)) {
             size_t len = sizeof(latency);
-            ping_iterator_get_info(it, PING_INFO_LATENCY, &latency, &len);
+            op->ping_iterator_get_info(it, PING_INFO_LATENCY, &latency, &len);
         }
         if (callback) {
             if (replies > 0 && latency >= 0)
@@ -206,7 +245,7 @@ bool PingInstanceImpl::runIcmp(PingReplyCallback callback, const void *context)
                 break;
         }
     }
-    ping_destroy(obj);
+    op->ping_destroy(obj);
     return true;
 }
 

@@ -49,6 +49,7 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void avatarCircle();
+    void pagesDrawTheBackgroundArtwork();
     void cancelReturnsToForm();
     void closeEndsProgram();
     void networkButtonOpensDialog();
@@ -335,6 +336,27 @@ void tst_loginwidget::avatarCircle()
     QCOMPARE(empty.size(), QSize(80, 80));
     QCOMPARE(empty.pixelColor(40, 40).alpha(), 0);
     QFile::remove(path);
+}
+
+void tst_loginwidget::pagesDrawTheBackgroundArtwork()
+{
+    // The pixels built into the program are the artwork's, pixel for pixel.
+    const QImage artwork = QImage(QStringLiteral(":/image/login/login_bg.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!artwork.isNull());
+    QCOMPARE(OrvelLoginWidget::backgroundPicture(), artwork);
+
+    // Each page shows it over its whole area, with rounded corners left clear.
+    for (const char *name : {"loginPage", "loaddingPage"}) {
+        QWidget *page = part<QWidget>(window.get(), name);
+        page->resize(artwork.size()); // as the window lays it out when it is shown
+        QImage drawn(page->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        page->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags()); // the page alone
+        for (const QPoint &p : {QPoint(322, 90), QPoint(40, 40), QPoint(600, 150), QPoint(322, 400), QPoint(10, 490)})
+            QCOMPARE(drawn.pixel(p), artwork.pixel(p));
+        QCOMPARE(drawn.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(drawn.pixelColor(644, 499).alpha(), 0);
+    }
 }
 
 void tst_loginwidget::cancelReturnsToForm()

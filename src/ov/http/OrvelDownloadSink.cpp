@@ -1,7 +1,8 @@
 #include "http/OrvelDownloadSink.h"
 
+#include "SystemLibrary.h"
+
 #include <QCryptographicHash>
-#include <QLibrary>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <type_traits>
 
 namespace {
 
@@ -43,22 +43,14 @@ struct CryptoLibrary
 private:
     static const CryptoLibrary *load()
     {
-        QLibrary library(QStringLiteral("crypto"), 3); // the soname built against: libcrypto.so.3
-        library.setLoadHints(QLibrary::PreventUnloadHint);
-        if (!library.load()) {
-            qWarning().noquote() << "download: libcrypto not loaded, using Qt's MD5:" << library.errorString();
-            return nullptr;
-        }
         auto *lib = new CryptoLibrary;
-        const auto resolve = [&library](const char *name, auto &fn) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(library.resolve(name));
-            return fn != nullptr;
-        };
-        if (!(resolve("EVP_MD_CTX_new", lib->EVP_MD_CTX_new) && resolve("EVP_MD_CTX_free", lib->EVP_MD_CTX_free)
-              && resolve("EVP_md5", lib->EVP_md5) && resolve("EVP_DigestInit_ex", lib->EVP_DigestInit_ex)
-              && resolve("EVP_DigestUpdate", lib->EVP_DigestUpdate)
-              && resolve("EVP_DigestFinal_ex", lib->EVP_DigestFinal_ex))) {
-            qWarning().noquote() << "download: libcrypto lacks a digest function, using Qt's MD5";
+        // The soname built against: libcrypto.so.3. Without it the download hashes with Qt's MD5.
+        if (!SystemLibrary::load("download: (Qt's MD5 in its place)", "crypto", 3,
+                                 {pluginEntry("EVP_MD_CTX_new", lib->EVP_MD_CTX_new),
+                                  pluginEntry("EVP_MD_CTX_free", lib->EVP_MD_CTX_free), pluginEntry("EVP_md5", lib->EVP_md5),
+                                  pluginEntry("EVP_DigestInit_ex", lib->EVP_DigestInit_ex),
+                                  pluginEntry("EVP_DigestUpdate", lib->EVP_DigestUpdate),
+                                  pluginEntry("EVP_DigestFinal_ex", lib->EVP_DigestFinal_ex)})) {
             delete lib;
             return nullptr;
         }

@@ -8,6 +8,7 @@
 #include "utils/OrvelViewIds.h"
 #include "view/login/OrvelNetworkSettingDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFrame>
@@ -23,9 +24,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
+// The sign-in background's pixels, built into the program (see src/CMakeLists.txt).
+QImage orvelLoginBackgroundPixels();
 
-const char kPageStyle[] = "border-image: url(:/image/login/login_bg.png); border-radius: 10px;";
+namespace {
 
 const char kEditStyle[] =
     "QLineEdit { font-family: \"Microsoft YaHei\"; font-size: %1px; background: #fcfcfc;"
@@ -53,6 +55,29 @@ const char kCancelButtonStyle[] =
 const char kCloseStyle[] = "QPushButton { border: none; border-image: url(:/image/class/btn_close.png); }";
 
 const char kAvatarStyle[] = "border-image: url(:/image/login/default_avatar.png); border-radius: 30px;";
+
+// A page drawn on the background picture, stretched over the whole page, with rounded corners.
+class BackgroundPage : public QWidget
+{
+public:
+    explicit BackgroundPage(const QImage &background)
+        : m_background(background)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.setClipPath(outline);
+        painter.drawImage(rect(), m_background);
+    }
+
+private:
+    QImage m_background;
+};
 
 QPushButton *makeCloseButton(QWidget *page, const char *name)
 {
@@ -134,6 +159,18 @@ OrvelLoginWidget::OrvelLoginWidget(bool autoLoginAllowed, QWidget *parent)
 
 OrvelLoginWidget::~OrvelLoginWidget() = default;
 
+QImage OrvelLoginWidget::backgroundPicture()
+{
+    // The sharper picture where a screen scales, as style sheets and icons choose theirs; at the
+    // usual scale the built-in pixels, drawn as they are: nothing to decode or copy at the start.
+    if (qApp && qApp->devicePixelRatio() > 1) {
+        QImage sharp(QStringLiteral(":/image/login/login_bg@2x.png"));
+        sharp.setDevicePixelRatio(2);
+        return sharp;
+    }
+    return orvelLoginBackgroundPixels();
+}
+
 void OrvelLoginWidget::buildForm()
 {
     setObjectName(QStringLiteral("OrvelLoginWidget"));
@@ -152,11 +189,10 @@ void OrvelLoginWidget::buildForm()
     stakedWidget->setObjectName(QStringLiteral("stakedWidget"));
     rootLayout->addWidget(stakedWidget);
 
-    // Sign-in page.
-    loginPage = new QWidget;
+    // Sign-in page; both pages share one decoded background.
+    const QImage background = backgroundPicture();
+    loginPage = new BackgroundPage(background);
     loginPage->setObjectName(QStringLiteral("loginPage"));
-    loginPage->setAttribute(Qt::WA_StyledBackground, true);
-    loginPage->setStyleSheet(QStringLiteral("#loginPage { %1 }").arg(QLatin1String(kPageStyle)));
     stakedWidget->addWidget(loginPage);
 
     labelAvatar = makeAvatar(loginPage, "labelAvatar");
@@ -216,10 +252,8 @@ void OrvelLoginWidget::buildForm()
     lblVersion->setGeometry(560, 475, 80, 16);
 
     // Loading page.
-    loaddingPage = new QWidget;
+    loaddingPage = new BackgroundPage(background);
     loaddingPage->setObjectName(QStringLiteral("loaddingPage"));
-    loaddingPage->setAttribute(Qt::WA_StyledBackground, true);
-    loaddingPage->setStyleSheet(QStringLiteral("#loaddingPage { %1 }").arg(QLatin1String(kPageStyle)));
     stakedWidget->addWidget(loaddingPage);
 
     labelAvatarLoading = makeAvatar(loaddingPage, "labelAvatarLoading");

@@ -4,6 +4,7 @@
 #include "view/common/MFramelessWindow.h"
 #include "view/common/OrvelView.h"
 
+#include <QImage>
 #include <QPointer>
 
 class OrvelNetworkSettingDialog;
@@ -37,6 +38,8 @@ public:
 
     // The text shown for a failure code.
     static QString errorText(int errCode);
+    // The background both pages draw, for the screens the program runs on.
+    static QImage backgroundPicture();
 
     bool isInputValid() const;
     bool isLoadingPageShown() const;
