@@ -162,7 +162,10 @@ QRect tst_drawing_e2e::board()
     const QRect seen = last();
     if (seen.isNull())
         return seen;
-    // Over the board, it tells where it lies now.
+    // Coming over the board, it tells where it lies now (from off it: a pointer resting on a board
+    // that moved under it brings no word).
+    XdoTool::run({"mousemove", QString::number(qMax(0, seen.left() - 40)), QString::number(qMax(0, seen.top() - 40))});
+    QTest::qWait(100);
     XdoTool::run({"mousemove", QString::number(seen.center().x()), QString::number(seen.center().y())});
     QTest::qWait(300);
     return last();
