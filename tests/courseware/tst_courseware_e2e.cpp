@@ -176,7 +176,8 @@ void tst_courseware_e2e::initTestCase()
     QVERIFY(atSignIn.contains(QLatin1String("libQt5Widgets")));
     for (const char *onDemand : {"libtarvo_pdf.so", "libpoppler", "libtarvo_effects.so", "libopencv", "libmosquitto",
                                "libcrypto", "libtarvo_keychain.so", "libqt5keychain", "libsodium", "liboping",
-                               "libspdlog", "libfmt", "libtarvo_media.so", "libQt5Multimedia", "libpulse"})
+                               "libspdlog", "libfmt", "libtarvo_media.so", "libQt5Multimedia", "libpulse",
+                               "libopus"})
         QVERIFY2(!atSignIn.contains(QLatin1String(onDemand)), onDemand);
     const StandInService::Account student = StandInService::student();
     QVERIFY(XdoTool::typeSignIn(login, student.username, student.password));
