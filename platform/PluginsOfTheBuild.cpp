@@ -1,8 +1,8 @@
 // Linked into programs of the build tree that do not run from the program's folder (tests,
 // benchmarks): the plugins are taken from where the build put them.
 #include "KeychainKeyStore.h"
-#include "OvMediaBackend.h"
 #include "OvFrameEffects.h"
+#include "OvMediaBackend.h"
 #include "PdfPlugin.h"
 
 #include <QCoreApplication>

@@ -106,7 +106,6 @@ private:
     int m_timeoutMs;
 };
 
-
 SecretKeyStore::Status QtKeychainStore::readKey(const QString &name, QByteArray *key, QString *error)
 {
     auto *job = new QKeychain::ReadPasswordJob(m_service);

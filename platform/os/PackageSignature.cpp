@@ -7,16 +7,11 @@
 namespace {
 constexpr qint64 kChunk = 1 << 20;
 
-bool sodiumReady()
-{
-    return SodiumLibrary::get() != nullptr;
-}
-
 // Feeds the version line and the file into the state; false when the file cannot be read whole.
-bool hashInto(crypto_sign_state *state, const QString &path, const QString &version)
+bool hashInto(const SodiumLibrary &sodium, crypto_sign_state *state, const QString &path, const QString &version)
 {
     const QByteArray line = PackageSignature::versionLine(version);
-    SodiumLibrary::get()->crypto_sign_update(state, reinterpret_cast<const unsigned char *>(line.constData()), line.size());
+    sodium.crypto_sign_update(state, reinterpret_cast<const unsigned char *>(line.constData()), line.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -27,8 +22,8 @@ bool hashInto(crypto_sign_state *state, const QString &path, const QString &vers
             return false;
         if (n == 0)
             return file.atEnd();
-        SodiumLibrary::get()->crypto_sign_update(state, reinterpret_cast<const unsigned char *>(buffer.constData()),
-                           static_cast<unsigned long long>(n));
+        sodium.crypto_sign_update(state, reinterpret_cast<const unsigned char *>(buffer.constData()),
+                                  static_cast<unsigned long long>(n));
     }
 }
 } // namespace
@@ -43,8 +38,8 @@ QList<QByteArray> PackageSignature::parsePublicKeys(const QString &keys)
     QList<QByteArray> result;
     const QStringList parts = keys.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
-        const QByteArray key = QByteArray::fromBase64(part.trimmed().toLatin1(),
-                                                      QByteArray::AbortOnBase64DecodingErrors);
+        const QByteArray key
+            = QByteArray::fromBase64(part.trimmed().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         if (key.size() == kPublicKeyBytes)
             result.append(key);
     }
@@ -58,19 +53,21 @@ PackageSignature::Result PackageSignature::verifyFile(const QString &packagePath
         return Result::NoKeys;
     if (signature.size() != kSignatureBytes)
         return Result::BadSignature;
-    if (!sodiumReady())
+    const SodiumLibrary *sodium = SodiumLibrary::get();
+    if (!sodium)
         return Result::NotSigned;
     for (const QByteArray &key : publicKeys) {
         if (key.size() != kPublicKeyBytes)
             continue;
         crypto_sign_state state;
-        SodiumLibrary::get()->crypto_sign_init(&state);
-        if (!hashInto(&state, packagePath, version))
+        sodium->crypto_sign_init(&state);
+        if (!hashInto(*sodium, &state, packagePath, version))
             return Result::Unreadable;
         // final_verify takes a non-const pointer to the signature in older libsodium headers.
         QByteArray sig = signature;
-        if (SodiumLibrary::get()->crypto_sign_final_verify(&state, reinterpret_cast<unsigned char *>(sig.data()),
-                                     reinterpret_cast<const unsigned char *>(key.constData())) == 0)
+        if (sodium->crypto_sign_final_verify(&state, reinterpret_cast<unsigned char *>(sig.data()),
+                                             reinterpret_cast<const unsigned char *>(key.constData()))
+            == 0)
             return Result::Valid;
     }
     return Result::NotSigned;
@@ -78,25 +75,29 @@ PackageSignature::Result PackageSignature::verifyFile(const QString &packagePath
 
 bool PackageSignature::generateKeyPair(QByteArray *publicKey, QByteArray *secretKey)
 {
-    if (!sodiumReady())
+    const SodiumLibrary *sodium = SodiumLibrary::get();
+    if (!sodium)
         return false;
     publicKey->resize(kPublicKeyBytes);
     secretKey->resize(kSecretKeyBytes);
-    return SodiumLibrary::get()->crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey->data()),
-                               reinterpret_cast<unsigned char *>(secretKey->data())) == 0;
+    return sodium->crypto_sign_keypair(reinterpret_cast<unsigned char *>(publicKey->data()),
+                                       reinterpret_cast<unsigned char *>(secretKey->data()))
+        == 0;
 }
 
 QByteArray PackageSignature::signFile(const QString &packagePath, const QString &version, const QByteArray &secretKey)
 {
-    if (!sodiumReady() || secretKey.size() != kSecretKeyBytes)
+    const SodiumLibrary *sodium = SodiumLibrary::get();
+    if (!sodium || secretKey.size() != kSecretKeyBytes)
         return {};
     crypto_sign_state state;
-    SodiumLibrary::get()->crypto_sign_init(&state);
-    if (!hashInto(&state, packagePath, version))
+    sodium->crypto_sign_init(&state);
+    if (!hashInto(*sodium, &state, packagePath, version))
         return {};
     QByteArray sig(kSignatureBytes, Qt::Uninitialized);
-    if (SodiumLibrary::get()->crypto_sign_final_create(&state, reinterpret_cast<unsigned char *>(sig.data()), nullptr,
-                                 reinterpret_cast<const unsigned char *>(secretKey.constData())) != 0)
+    if (sodium->crypto_sign_final_create(&state, reinterpret_cast<unsigned char *>(sig.data()), nullptr,
+                                         reinterpret_cast<const unsigned char *>(secretKey.constData()))
+        != 0)
         return {};
     return sig;
 }

@@ -96,8 +96,8 @@ QByteArray UserDataProtection::seal(const QByteArray &plain) const
     sodium->randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
     auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
     sodium->crypto_secretbox_easy(cipher, reinterpret_cast<const unsigned char *>(plain.constData()),
-                          static_cast<unsigned long long>(plain.size()), nonce,
-                          reinterpret_cast<const unsigned char *>(m_key.constData()));
+                                  static_cast<unsigned long long>(plain.size()), nonce,
+                                  reinterpret_cast<const unsigned char *>(m_key.constData()));
     return out;
 }
 
@@ -245,8 +245,9 @@ bool UserDataProtection::open(const QByteArray &protectedData, QByteArray *plain
     const auto *cipher = nonce + crypto_secretbox_NONCEBYTES;
     const auto cipherSize = static_cast<unsigned long long>(protectedData.size() - header);
     QByteArray out(int(cipherSize - crypto_secretbox_MACBYTES), Qt::Uninitialized);
-    if (SodiumLibrary::get()->crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), cipher, cipherSize, nonce,
-                                   reinterpret_cast<const unsigned char *>(m_key.constData()))
+    if (SodiumLibrary::get()->crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(out.data()), cipher,
+                                                         cipherSize, nonce,
+                                                         reinterpret_cast<const unsigned char *>(m_key.constData()))
         != 0) {
         if (error)
             *error = QStringLiteral("protected data does not match the key");

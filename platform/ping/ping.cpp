@@ -48,22 +48,26 @@ struct OpingLibrary
     // Null, with the reason logged once, when it cannot be loaded: the ping tool is used then.
     static const OpingLibrary *get()
     {
-        static const OpingLibrary *const library = [] {
-            auto *lib = new OpingLibrary;
-            if (SystemLibrary::load("ping:", "oping", 0,
-                                    {pluginEntry("ping_construct", lib->ping_construct),
-                                     pluginEntry("ping_destroy", lib->ping_destroy),
-                                     pluginEntry("ping_setopt", lib->ping_setopt),
-                                     pluginEntry("ping_host_add", lib->ping_host_add),
-                                     pluginEntry("ping_send", lib->ping_send),
-                                     pluginEntry("ping_iterator_get", lib->ping_iterator_get),
-                                     pluginEntry("ping_iterator_next", lib->ping_iterator_next),
-                                     pluginEntry("ping_iterator_get_info", lib->ping_iterator_get_info)}))
-                return static_cast<const OpingLibrary *>(lib);
-            delete lib;
-            return static_cast<const OpingLibrary *>(nullptr);
-        }();
+        static const OpingLibrary *const library = load();
         return library;
+    }
+
+private:
+    static const OpingLibrary *load()
+    {
+        auto *lib = new OpingLibrary;
+        // The soname built against: liboping.so.0.
+        if (!SystemLibrary::load(
+                "ping:", "oping", 0,
+                {pluginEntry("ping_construct", lib->ping_construct), pluginEntry("ping_destroy", lib->ping_destroy),
+                 pluginEntry("ping_setopt", lib->ping_setopt), pluginEntry("ping_host_add", lib->ping_host_add),
+                 pluginEntry("ping_send", lib->ping_send), pluginEntry("ping_iterator_get", lib->ping_iterator_get),
+                 pluginEntry("ping_iterator_next", lib->ping_iterator_next),
+                 pluginEntry("ping_iterator_get_info", lib->ping_iterator_get_info)})) {
+            delete lib;
+            return nullptr;
+        }
+        return lib;
     }
 };
 

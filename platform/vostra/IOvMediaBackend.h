@@ -49,7 +49,10 @@ struct OvCameraDevice
     QString description;
 };
 
-enum class OvAudioMode { Input, Output };
+enum class OvAudioMode {
+    Input,
+    Output
+};
 
 // One open microphone or speaker.
 class IOvAudioStream
@@ -94,7 +97,11 @@ struct OvMediaPlayerCallbacks
 class IOvMediaPlayer
 {
 public:
-    enum State { StoppedState, PlayingState, PausedState };
+    enum State {
+        StoppedState,
+        PlayingState,
+        PausedState
+    };
 
     virtual ~IOvMediaPlayer() = default;
     // The picture, a child of the widget given when the player was made.
@@ -126,19 +133,24 @@ public:
     // sound system writes the recorded sound into it, or reads the sound to play from it;
     // without one the stream's device() is read or written. Null when there is no such device, it
     // cannot take the format or did not open; *error then says why.
-    virtual IOvAudioStream *openAudio(OvAudioMode mode, const QString &name, const OvPcmFormat &format,
-                                      int bufferBytes, QIODevice *own, QString *error) = 0;
+    virtual IOvAudioStream *openAudio(OvAudioMode mode, const QString &name, const OvPcmFormat &format, int bufferBytes,
+                                      QIODevice *own, QString *error)
+        = 0;
 
     // Starts the camera of the id; frames and a failure come on context's thread. Null when no
     // camera has the id.
-    virtual IOvCameraSource *openCamera(const QString &id, QObject *context, std::function<void(const QImage &)> onFrame,
-                                        std::function<void(const QString &)> onFailed) = 0;
+    virtual IOvCameraSource *openCamera(const QString &id, QObject *context,
+                                        std::function<void(const QImage &)> onFrame,
+                                        std::function<void(const QString &)> onFailed)
+        = 0;
 
     // Decodes a sound file, asking for the format (a decoder that will not convert gives its own).
     // Blocks, then the end or a failure, come on context's thread, never inside this call.
     virtual IOvSoundDecoding *decodeFile(const QString &path, const OvPcmFormat &wanted, QObject *context,
-                                         std::function<void(const OvPcmBlock &)> onBlock, std::function<void()> onFinished,
-                                         std::function<void(const QString &)> onFailed) = 0;
+                                         std::function<void(const OvPcmBlock &)> onBlock,
+                                         std::function<void()> onFinished,
+                                         std::function<void(const QString &)> onFailed)
+        = 0;
 
     // Plays a short sound file once on the default speaker, without waiting.
     virtual void playSound(const QString &path) = 0;

@@ -57,7 +57,8 @@ bool OvCameraCapture::start()
     }
     if (IOvMediaBackend *media = OvMediaBackend::get()) {
         m_camera.reset(media->openCamera(
-            m_id, this, [this](const QImage &frame) { deliver(frame); }, [this](const QString &reason) { emit failed(reason); }));
+            m_id, this, [this](const QImage &frame) { deliver(frame); },
+            [this](const QString &reason) { emit failed(reason); }));
     }
     if (!m_camera)
         qWarning() << "vostra: no camera with id" << m_id;

@@ -16,11 +16,12 @@ class OvLiveObject;
 class OvMicLevelMeter;
 class OvTestSoundPlayer;
 
-// Device services of the local engine, on the media plugin (loaded with the first read or device). Speakers and microphones are the sound
-// system's outputs and inputs (id = device name; monitors of outputs are not microphones),
-// cameras the video devices (id = device name, name = description) plus the test camera while
-// it is plugged. Qt 5 reports no device changes, so the lists are read again on a timer and
-// onLiveDeviceUpdate is posted when they changed; refreshDevices always posts it.
+// Device services of the local engine, on the media plugin (loaded with the first read or
+// device). Speakers and microphones are the sound system's outputs and inputs (id = device name;
+// monitors of outputs are not microphones), cameras the video devices (id = device name, name =
+// description) plus the test camera while it is plugged. Qt 5 reports no device changes, so the
+// lists are read again on a timer and onLiveDeviceUpdate is posted when they changed;
+// refreshDevices always posts it.
 class OvLocalDeviceManager : public QObject, public IOvLiveDeviceManager
 {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 #include <memory>
 
@@ -16,7 +16,11 @@ class OvMediaPlayer : public QObject
     Q_OBJECT
 
 public:
-    enum State { StoppedState, PlayingState, PausedState };
+    enum State {
+        StoppedState,
+        PlayingState,
+        PausedState
+    };
     Q_ENUM(State)
 
     // The picture is made with the player, a child of videoParent.

@@ -45,7 +45,8 @@ QAudioFormat qtFormat(const OvPcmFormat &pcm)
 QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
 {
     QString realm;
-    for (const QAudioDeviceInfo &info : {QAudioDeviceInfo::defaultOutputDevice(), QAudioDeviceInfo::defaultInputDevice()}) {
+    for (const QAudioDeviceInfo &info :
+         {QAudioDeviceInfo::defaultOutputDevice(), QAudioDeviceInfo::defaultInputDevice()}) {
         if (realm.isEmpty() && !info.isNull())
             realm = info.realm();
     }
@@ -68,7 +69,8 @@ QList<QAudioDeviceInfo> soundDevices(QAudio::Mode mode)
 QAudioDeviceInfo findAudioDevice(QAudio::Mode mode, const QString &name)
 {
     if (name.isEmpty())
-        return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice() : QAudioDeviceInfo::defaultInputDevice();
+        return mode == QAudio::AudioOutput ? QAudioDeviceInfo::defaultOutputDevice()
+                                           : QAudioDeviceInfo::defaultInputDevice();
     for (const QAudioDeviceInfo &info : soundDevices(mode)) {
         if (info.deviceName() == name)
             return info;

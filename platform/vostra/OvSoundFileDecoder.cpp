@@ -30,7 +30,8 @@ void OvSoundFileDecoder::decode(const QString &path)
     if (!media) {
         // Busy until the failure is reported, as with a decoding that fails.
         m_pending = true;
-        const QString reason = QFileInfo(path).isFile() ? QStringLiteral("no media plugin") : QStringLiteral("no such file: %1").arg(path);
+        const QString reason = QFileInfo(path).isFile() ? QStringLiteral("no media plugin")
+                                                        : QStringLiteral("no such file: %1").arg(path);
         QTimer::singleShot(0, this, [this, reason, generation = ++m_generation]() {
             if (m_pending && generation == m_generation)
                 fail(reason);
@@ -39,8 +40,8 @@ void OvSoundFileDecoder::decode(const QString &path)
     }
     // Asked for; a framework that will not convert gives its own format, which take() handles.
     m_decoder.reset(media->decodeFile(
-        path, OvSoundFormat::pcmFormat(), this, [this](const OvPcmBlock &block) { take(block); }, [this]() { finish(); },
-        [this](const QString &reason) { fail(reason); }));
+        path, OvSoundFormat::pcmFormat(), this, [this](const OvPcmBlock &block) { take(block); },
+        [this]() { finish(); }, [this](const QString &reason) { fail(reason); }));
 }
 
 void OvSoundFileDecoder::cancel()

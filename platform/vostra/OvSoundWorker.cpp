@@ -136,7 +136,8 @@ void OvSoundWorker::openDevices()
     IOvMediaBackend *media = micDevice || !m_tapInstead ? OvMediaBackend::get() : nullptr;
     if (micDevice && media) {
         // Small blocks, half a frame: a frame is complete at most that long before it is read.
-        m_input.reset(media->openAudio(OvAudioMode::Input, m_micName, format, OvSoundFormat::kFrameBytes / 2, nullptr, nullptr));
+        m_input.reset(
+            media->openAudio(OvAudioMode::Input, m_micName, format, OvSoundFormat::kFrameBytes / 2, nullptr, nullptr));
         m_inputDevice = m_input ? m_input->device() : nullptr;
     }
     if (!m_input && micDevice) {
@@ -144,8 +145,8 @@ void OvSoundWorker::openDevices()
         emit deviceFailed(QStringLiteral("microphone %1 did not open").arg(m_micName));
     }
     if (!m_tapInstead && media) {
-        m_output.reset(media->openAudio(OvAudioMode::Output, m_speakerName, format, OvSoundFormat::kFrameBytes * kOutputFrames,
-                                        nullptr, nullptr));
+        m_output.reset(media->openAudio(OvAudioMode::Output, m_speakerName, format,
+                                        OvSoundFormat::kFrameBytes * kOutputFrames, nullptr, nullptr));
         m_outputDevice = m_output ? m_output->device() : nullptr;
     }
     if (!m_output && !m_tapInstead) {

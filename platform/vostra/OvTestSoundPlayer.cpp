@@ -74,7 +74,8 @@ void OvTestSoundPlayer::play(const QString &path, const QString &device)
         path, playFormat(), this,
         [this](const OvPcmBlock &block) {
             const OvPcmFormat want = playFormat();
-            if (block.sampleRate != want.sampleRate || block.channels != want.channels || block.sampleBits != 16 || block.isFloat) {
+            if (block.sampleRate != want.sampleRate || block.channels != want.channels || block.sampleBits != 16
+                || block.isFloat) {
                 // The decoder would not convert: playing these bytes as our format would be noise.
                 fail(QStringLiteral("decoder gave another format"));
                 return;
@@ -100,7 +101,8 @@ void OvTestSoundPlayer::startOutput()
     m_loop->open(QIODevice::ReadOnly);
     IOvMediaBackend *media = OvMediaBackend::get();
     QString error;
-    m_output.reset(media ? media->openAudio(OvAudioMode::Output, m_device, playFormat(), 0, m_loop.get(), &error) : nullptr);
+    m_output.reset(media ? media->openAudio(OvAudioMode::Output, m_device, playFormat(), 0, m_loop.get(), &error)
+                         : nullptr);
     if (!m_output) {
         fail(QStringLiteral("speaker %1 did not open").arg(m_device));
         return;

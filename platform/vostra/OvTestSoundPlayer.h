@@ -8,7 +8,6 @@
 
 #include <memory>
 
-
 // Plays a sound file on one speaker over and over until stopped: the whole file is decoded
 // first (test sounds are a few seconds long), then played from memory in a loop.
 class OvTestSoundPlayer : public QObject

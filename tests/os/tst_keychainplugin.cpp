@@ -40,10 +40,11 @@ void tst_keychainplugin::missingPluginLeavesTheStoreUnavailable()
     QObject context;
     int answers = 0;
     SecretKeyStore::Status status = SecretKeyStore::Status::Ok;
-    store.readKeyAsync(QStringLiteral("k"), &context, [&](SecretKeyStore::Status s, const QByteArray &, const QString &) {
-        ++answers;
-        status = s;
-    });
+    store.readKeyAsync(QStringLiteral("k"), &context,
+                       [&](SecretKeyStore::Status s, const QByteArray &, const QString &) {
+                           ++answers;
+                           status = s;
+                       });
     store.writeKeyAsync(QStringLiteral("k"), QByteArray(32, 'x'), &context,
                         [&](SecretKeyStore::Status, const QByteArray &, const QString &) { ++answers; });
     QCOMPARE(answers, 0);

@@ -40,13 +40,15 @@ void tst_vostra_mediaplugin::missingPluginFailsEveryDeviceQuietly()
     const QString realPath = OvMediaBackend::pluginPath();
     OvMediaBackend::setPluginPath(QStringLiteral("/nowhere/libtarvo_media.so"));
     auto restore = qScopeGuard([realPath] { OvMediaBackend::setPluginPath(realPath); });
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("vostra: media.*plugin not loaded: /nowhere/libtarvo_media.so"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("vostra: media.*plugin not loaded: /nowhere/libtarvo_media.so"));
 
     const OvLiveDeviceMap devices = OvLocalDeviceManager::readDevices();
     QVERIFY(devices.contains(OV_DEVICE_MICPHONE) && devices.value(OV_DEVICE_MICPHONE).isEmpty());
     QVERIFY(devices.contains(OV_DEVICE_SPEAKER) && devices.value(OV_DEVICE_SPEAKER).isEmpty());
     // The generated camera needs no plugin.
-    QCOMPARE(devices.value(OV_DEVICE_CAMERA), OvLiveDeviceList({{OvTestCamera::deviceName(), OvTestCamera::deviceId()}}));
+    QCOMPARE(devices.value(OV_DEVICE_CAMERA),
+             OvLiveDeviceList({{OvTestCamera::deviceName(), OvTestCamera::deviceId()}}));
     QVERIFY(OvLocalDeviceManager::audioDevice(OvAudioMode::Output, QString()).isEmpty());
     QVERIFY(!OvCameraCapture::acquire(QStringLiteral("/dev/video0")));
     QVERIFY(OvCameraCapture::acquire(OvTestCamera::deviceId()));
@@ -102,7 +104,8 @@ void tst_vostra_mediaplugin::pluginLoadedWithTheFirstUse()
     const OvLiveDeviceMap devices = OvLocalDeviceManager::readDevices();
     QVERIFY(OvMediaBackend::isPluginLoaded());
     QVERIFY(mapped(QStringLiteral("libtarvo_media.so")));
-    QVERIFY(devices.value(OV_DEVICE_SPEAKER).contains({QStringLiteral("tarvo_speaker"), QStringLiteral("tarvo_speaker")}));
+    QVERIFY(
+        devices.value(OV_DEVICE_SPEAKER).contains({QStringLiteral("tarvo_speaker"), QStringLiteral("tarvo_speaker")}));
     QCOMPARE(OvLocalDeviceManager::audioDevice(OvAudioMode::Output, QString()), QStringLiteral("tarvo_speaker"));
 }
 

@@ -17,7 +17,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 namespace {
 
 // OpenSSL's digests, loaded with the first download rather than linked: the program would otherwise
@@ -47,7 +46,8 @@ private:
         // The soname built against: libcrypto.so.3. Without it the download hashes with Qt's MD5.
         if (!SystemLibrary::load("download: (Qt's MD5 in its place)", "crypto", 3,
                                  {pluginEntry("EVP_MD_CTX_new", lib->EVP_MD_CTX_new),
-                                  pluginEntry("EVP_MD_CTX_free", lib->EVP_MD_CTX_free), pluginEntry("EVP_md5", lib->EVP_md5),
+                                  pluginEntry("EVP_MD_CTX_free", lib->EVP_MD_CTX_free),
+                                  pluginEntry("EVP_md5", lib->EVP_md5),
                                   pluginEntry("EVP_DigestInit_ex", lib->EVP_DigestInit_ex),
                                   pluginEntry("EVP_DigestUpdate", lib->EVP_DigestUpdate),
                                   pluginEntry("EVP_DigestFinal_ex", lib->EVP_DigestFinal_ex)})) {

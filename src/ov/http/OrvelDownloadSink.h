@@ -37,7 +37,10 @@ public:
     static constexpr qint64 kMaxQueuedBytes = 32 * 1024 * 1024;
     static constexpr int kChunkBytes = 128 * 1024;
     static constexpr qint64 kWritebackBytes = 8 * 1024 * 1024;
-    enum class Durability { Synced, Checked };
+    enum class Durability {
+        Synced,
+        Checked
+    };
 
     explicit OrvelDownloadSink(const QString &filePath, Durability durability = Durability::Synced);
     ~OrvelDownloadSink();

@@ -99,8 +99,8 @@ bool OrvelHttpFileRequest::initFile()
     if (!QDir(folder).exists())
         OrvelHelper::makeDirPath(folder + QLatin1Char('/'));
     // A file with a digest is checked again before it is used, so it need not wait for the disk.
-    m_sink = std::make_unique<OrvelDownloadSink>(m_filePath, m_md5.isEmpty() ? OrvelDownloadSink::Durability::Synced
-                                                                             : OrvelDownloadSink::Durability::Checked);
+    m_sink = std::make_unique<OrvelDownloadSink>(
+        m_filePath, m_md5.isEmpty() ? OrvelDownloadSink::Durability::Synced : OrvelDownloadSink::Durability::Checked);
     if (info.fileName().isEmpty() || info.isDir() || !m_sink->open()) {
         qWarning() << "file open fail : " << m_filePath;
         m_sink.reset();

@@ -189,7 +189,7 @@ void OrvelLoginWidget::buildForm()
     stakedWidget->setObjectName(QStringLiteral("stakedWidget"));
     rootLayout->addWidget(stakedWidget);
 
-    // Sign-in page; both pages share one decoded background.
+    // Sign-in page; both pages draw the one background.
     const QImage background = backgroundPicture();
     loginPage = new BackgroundPage(background);
     loginPage->setObjectName(QStringLiteral("loginPage"));

@@ -4,12 +4,12 @@
 #include "view/common/MFramelessWindow.h"
 #include "view/common/OrvelView.h"
 
-#include <QImage>
 #include <QPointer>
 
 class OrvelNetworkSettingDialog;
 class QCheckBox;
 class QFrame;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;

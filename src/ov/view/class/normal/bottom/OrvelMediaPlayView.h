@@ -12,9 +12,9 @@ class QSlider;
 class QVBoxLayout;
 
 // The class-video window: frameless, shown maximised over the class window, only the picture.
-// Its controller plays into the video output that the window creates when it binds. The control
-// strip (play/pause, position, time) is built but stays hidden: the teacher's messages and the
-// video list drive the player.
+// Its controller plays into the player's picture, which it hands to the window when it binds.
+// The control strip (play/pause, position, time) is built but stays hidden: the teacher's
+// messages and the video list drive the player.
 class OrvelMediaPlayView : public QWidget, public OrvelView
 {
     Q_OBJECT
