@@ -283,6 +283,19 @@ void tst_standin_api::teacherDayAndClockIn()
     }
     QVERIFY(states.contains("-1") && states.contains("0") && states.contains("1"));
 
+    // While classes run now whatever the time of day, they do in the teacher's list too: the list
+    // tells the teacher's program whether a class is over.
+    QVERIFY(m_standin.setClassesBeganAgo(120));
+    const QJsonArray running = api("/NV1/PcTeacher/getScheduleByDay",
+                                   QUrlQuery { { "date", QString::number(localMidnight(today, 0) + 12 * 3600) } })
+                                   .value("data")
+                                   .toArray();
+    QCOMPARE(running.size(), 6);
+    for (const QJsonValue& value : running)
+        QVERIFY(qAbs(QDateTime::currentSecsSinceEpoch() - 120 - value.toObject().value("begin_time").toString().toLongLong())
+                <= 5);
+    QVERIFY(m_standin.setClassesBeganAgo(-1));
+
     const QJsonObject details = api("/NV1/PcTeacher/getClassInfo", QUrlQuery { { "cid", "5000501" } });
     QCOMPARE(details.value("data").toObject().value("use_tool").toString(), QString("11"));
     QCOMPARE(details.value("data").toObject().value("materials").toObject().value("id").toString(), QString("7002"));

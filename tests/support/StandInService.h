@@ -92,7 +92,8 @@ public:
     // "500" (another service error), "status502" (HTTP 502), "html" (an answer that is not JSON),
     // "expired" (every session expired). False for another name.
     bool setNamedFailure(const QString& failure, const QString& path);
-    // The class information of every class begins that long before now; negative: the schedule.
+    // The class information of every class, and the teacher's day list, begin that long before now
+    // (a class that runs whatever the time of day); negative: the schedule.
     bool setClassesBeganAgo(qint64 seconds);
     // Publishes a download at /files/<name>; returns its MD5 (empty on failure).
     QString publishFile(const QString& name, const QByteArray& content);

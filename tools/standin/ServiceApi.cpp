@@ -645,6 +645,16 @@ int64_t ServiceApi::classStart(const SampleData::ClassPlan& plan, int64_t gmtOff
         + plan.minute * 60;
 }
 
+int64_t ServiceApi::classBegin(const SampleData::ClassPlan& plan, int64_t gmtOffset) const
+{
+    int64_t beganAgo = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        beganAgo = m_classesBeganAgo;
+    }
+    return beganAgo >= 0 ? nowSeconds() - beganAgo : classStart(plan, gmtOffset); // classStart locks too
+}
+
 std::string ServiceApi::md5Of(const std::string& file) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -761,7 +771,8 @@ Answer ServiceApi::scheduleByDay(const Call& call)
     const int64_t day = SampleCalendar::dayOf(toInt64(in.field("date"), nowSeconds()), offset);
     QJsonArray rows;
     for (const SampleData::ClassPlan& plan : SampleData::classesOfDay(int(day - today))) {
-        const int64_t begin = classStart(plan, offset);
+        // The classes that run now also run in the teacher's list: it tells whether one is over.
+        const int64_t begin = classBegin(plan, offset);
         const SampleData::User& student = SampleData::users().front();
         rows.append(QJsonObject {
             { "id", q(plan.id) },
@@ -784,12 +795,7 @@ Answer ServiceApi::scheduleByDay(const Call& call)
 Answer ServiceApi::teacherClassInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
     const Incoming& in = call.in;
-    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_classesBeganAgo >= 0)
-            begin = nowSeconds() - m_classesBeganAgo;
-    }
+    const int64_t begin = classBegin(plan, SampleCalendar::localGmtOffset());
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     QJsonObject materials { { "id", q(material.mid) },
@@ -913,12 +919,7 @@ Answer ServiceApi::serveFile(const std::string& name)
 Answer ServiceApi::classInfo(const Call& call, const SampleData::ClassPlan& plan)
 {
     const Incoming& in = call.in;
-    int64_t begin = classStart(plan, SampleCalendar::localGmtOffset());
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_classesBeganAgo >= 0)
-            begin = nowSeconds() - m_classesBeganAgo;
-    }
+    const int64_t begin = classBegin(plan, SampleCalendar::localGmtOffset());
     const SampleData::TeacherInfo& teacher = SampleData::teacherOf(plan);
     const SampleData::Material& material = SampleData::materialOf(plan);
     const std::string pdfMd5 = md5Of(material.pdfFile);

@@ -85,6 +85,9 @@ private:
     bool sessionOf(const Incoming& in, Session* session) const;
     int64_t todayDays(int64_t gmtOffset) const;
     int64_t classStart(const SampleData::ClassPlan& plan, int64_t gmtOffset) const;
+    // The class's begin as the class information and the teacher's day list give it: the schedule's,
+    // or that long before now while setClassesBeganAgo is set.
+    int64_t classBegin(const SampleData::ClassPlan& plan, int64_t gmtOffset) const;
     std::string md5Of(const std::string& file) const;
     std::string baseUrl(const Incoming& in) const;
     std::string backupBaseUrl(const Incoming& in) const;
